@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QJsonValue>
+#include <QObject>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+// Small helpers every screen uses, and the application-wide requests for the toast,
+// the status overlay and alerts. Requests leave as signals; the window's overlay layer
+// draws them, and tests observe them.
+class ToolClass : public QObject
+{
+    Q_OBJECT
+
+public:
+    [[nodiscard]] static ToolClass *instance();
+
+    // Colours
+    [[nodiscard]] static QColor colorWithHex(quint32 rgb);
+    [[nodiscard]] static QColor colorWithHexString(const QString &text); // invalid when no digit
+
+    // Transient messages and the shared overlay
+    static void showMessage(const QString &text);
+    static void showMessage1(const QString &text); // centred vertically
+    static void showStatus(const QString &text);
+    static void statusDismiss();
+
+    // An alert with one or more actions in the order given; onChosen gets the index.
+    static void alert(const QString &title, const QString &message, const QStringList &actions,
+                      std::function<void(int)> onChosen = {});
+
+    // Text and time
+    [[nodiscard]] static QString getjiamiphonenum(const QString &phone);
+    [[nodiscard]] static QString getDateFromTimestamp(qint32 seconds, const QString &format);
+    [[nodiscard]] static qint32 getCurrentTime();
+    [[nodiscard]] static QString dictionaryToJson(const QJsonValue &value);
+    [[nodiscard]] static QVariant dictionaryWithJsonString(const QString &text);
+
+    // Styled text (Qt rich text) where [from, from + length) takes a colour or a font.
+    [[nodiscard]] Q_INVOKABLE static QString labelColor(const QString &text, const QColor &color, int length, int from);
+    [[nodiscard]] Q_INVOKABLE static QString labelFont(const QString &text, const QFont &font, int length, int from);
+
+    // The height a text needs in a width, wrapped at characters, with line spacing and
+    // 1.5 points of letter spacing. Font sizes are in points (QML's logical pixels).
+    [[nodiscard]] Q_INVOKABLE static qreal getSpaceLabelHeight(const QString &text, const QFont &font,
+                                                               qreal width, qreal space);
+
+    // Parses a JSON body of any top-level kind (object, array, text, number, true, false, null).
+    [[nodiscard]] static bool parseJsonValue(const QByteArray &body, QJsonValue *value, QString *error);
+
+    // Called by the view when the user picks an alert's action.
+    Q_INVOKABLE void answerAlert(int alertId, int actionIndex);
+
+Q_SIGNALS:
+    void messageRequested(const QString &text, bool centred);
+    void statusRequested(const QString &text);
+    void statusDismissRequested();
+    void alertRequested(int alertId, const QString &title, const QString &message, const QStringList &actions);
+
+private:
+    explicit ToolClass(QObject *parent = nullptr);
+    int m_nextAlertId = 1;
+    QHash<int, std::function<void(int)>> m_pendingAlerts;
+};

@@ -1,0 +1,136 @@
+// ovenda-cli: prints envelopes and the channel, and sends any service operation.
+#include "CliCommands.h"
+#include "app/AppConfig.h"
+#include "app/ToolClass.h"
+#include "service/EncDec.h"
+#include "service/ServerController.h"
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+enum Exit { Success = 0, FailureCallback = 1, UsageError = 2, TransportFailure = 3 };
+
+void err(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+void out(const QByteArray &bytes)
+{
+    std::fprintf(stdout, "%s\n", bytes.constData());
+    std::fflush(stdout);
+}
+
+QByteArray compact(const QJsonValue &value)
+{
+    // Any top-level kind: wrap in an array, write compactly, strip the brackets.
+    QByteArray text = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    return text.mid(1, text.size() - 2);
+}
+
+int usage()
+{
+    err(QStringLiteral("usage: ovenda-cli [--service URL] [--resources DIR] [--config FILE] COMMAND\n"
+                       "  envelope TEXT          the envelope value of a parameter text\n"
+                       "  tgid                   the channel identifier\n"
+                       "  call METHOD [ARG...]   send one operation and print the reply; methods:"));
+    err(QStringLiteral("    synchronousLogin username password"));
+    for (const CliOperation &op : cliOperations())
+        err(QStringLiteral("    ") + op.usage());
+    return UsageError;
+}
+
+void echoUiRequests()
+{
+    ToolClass *tool = ToolClass::instance();
+    QObject::connect(tool, &ToolClass::messageRequested, [](const QString &text) { err(QStringLiteral("toast: ") + text); });
+    QObject::connect(tool, &ToolClass::alertRequested,
+                     [](int, const QString &title, const QString &message, const QStringList &) {
+                         err(QStringLiteral("alert: ") + title + QStringLiteral(" / ") + message);
+                     });
+    QObject::connect(tool, &ToolClass::statusRequested, [](const QString &text) { err(QStringLiteral("status: ") + text); });
+}
+
+int callOperation(const QString &method, const QStringList &args)
+{
+    if (method == QLatin1String("synchronousLogin")) {
+        if (args.size() != 2) {
+            err(QStringLiteral("synchronousLogin takes 2 argument(s): username password"));
+            return UsageError;
+        }
+        const auto reply = ServerController::synchronousLogin(args[0], args[1]);
+        if (!reply)
+            return TransportFailure;
+        out(compact(*reply));
+        return Success;
+    }
+    const CliOperation *op = findCliOperation(method);
+    if (!op) {
+        err(QStringLiteral("unknown method \"%1\"").arg(method));
+        return usage();
+    }
+    if (const QString problem = op->checkArguments(args); !problem.isEmpty()) {
+        err(problem);
+        return UsageError;
+    }
+
+    int exitCode = TransportFailure;
+    QEventLoop loop;
+    auto finish = [&loop] { QTimer::singleShot(0, &loop, &QEventLoop::quit); };
+    QObject::connect(HttpActivity::instance(), &HttpActivity::exchangeFinished, &loop, finish);
+    op->call(
+        args,
+        [&](const QJsonValue &reply) {
+            out(compact(reply));
+            exitCode = Success;
+            finish();
+        },
+        [&](const QString &error) {
+            err(QStringLiteral("error: ") + error);
+            exitCode = FailureCallback;
+            finish();
+        });
+    loop.exec();
+    return exitCode;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("ovenda"));
+    AppConfig config = AppConfig::defaults();
+    QStringList args = QCoreApplication::arguments();
+    if (const QString problem = config.takeOptions(args); !problem.isEmpty()) {
+        err(problem);
+        return UsageError;
+    }
+    AppConfig::setCurrent(config);
+    echoUiRequests();
+
+    if (args.size() < 2)
+        return usage();
+    const QString command = args.at(1);
+    if (command == QLatin1String("envelope") && args.size() == 3) {
+        const auto envelope = ServerController::jiami(args.at(2));
+        if (!envelope) {
+            err(QStringLiteral("the envelope cannot be built: the signed text is longer than %1 bytes")
+                    .arg(EncDec::MaxPlaintextBytes));
+            return UsageError;
+        }
+        out(envelope->toUtf8());
+        return Success;
+    }
+    if (command == QLatin1String("tgid") && args.size() == 2) {
+        out(ServerController::gettgid().toUtf8());
+        return Success;
+    }
+    if (command == QLatin1String("call") && args.size() >= 3)
+        return callOperation(args.at(2), args.mid(3));
+    return usage();
+}

@@ -1,0 +1,124 @@
+#include "HTTP.h"
+
+#include "app/AppConfig.h"
+#include "app/ToolClass.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+Q_LOGGING_CATEGORY(lcHttp, "ovenda.http")
+
+namespace {
+QNetworkRequest endpointRequest()
+{
+    QNetworkRequest request(AppConfig::current().endpoint());
+    request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
+    // Requests share connections but never cookies.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    return request;
+}
+
+void send(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
+          bool withOverlay)
+{
+    if (withOverlay)
+        ToolClass::showStatus(QStringLiteral("加载中..."));
+
+    QNetworkRequest request = endpointRequest();
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = HTTP::manager()->post(request, HTTP::formEncode(params));
+
+    const QPointer<const QObject> guard(context);
+    const bool guarded = context != nullptr;
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, guard, guarded, withOverlay, success = std::move(success),
+                      failure = std::move(failure)] {
+                         reply->deleteLater();
+                         if (withOverlay)
+                             ToolClass::statusDismiss();
+                         const bool callerAlive = !guarded || guard;
+                         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                         if (status != 200) {
+                             qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
+                             ToolClass::showMessage(QString::fromUtf8(HTTP::NetworkToast));
+                         } else {
+                             QJsonValue value;
+                             QString error;
+                             if (ToolClass::parseJsonValue(reply->readAll(), &value, &error)) {
+                                 if (callerAlive && success)
+                                     success(value);
+                             } else {
+                                 if (callerAlive && failure)
+                                     failure(error);
+                                 ToolClass::showMessage(QString::fromUtf8(HTTP::NetworkToast));
+                             }
+                         }
+                         Q_EMIT HttpActivity::instance()->exchangeFinished();
+                     });
+}
+} // namespace
+
+QNetworkAccessManager *HTTP::manager()
+{
+    // One manager for the main thread, owned by the application object.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager) {
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    }
+    return manager;
+}
+
+QByteArray HTTP::formEncode(const QVariantMap &params)
+{
+    QByteArray body;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!body.isEmpty())
+            body += '&';
+        body += QUrl::toPercentEncoding(it.key(), "/?") + '=' + QUrl::toPercentEncoding(it.value().toString(), "/?");
+    }
+    return body;
+}
+
+void HTTP::post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure)
+{
+    send(params, context, std::move(success), std::move(failure), true);
+}
+
+void HTTP::post1(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure)
+{
+    send(params, context, std::move(success), std::move(failure), false);
+}
+
+std::optional<QByteArray> HTTP::httpRequest(const QString &body)
+{
+    QNetworkRequest request = endpointRequest();
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    QNetworkReply *reply = manager()->post(request, body.toUtf8());
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    const QByteArray bytes = reply->readAll();
+    reply->deleteLater();
+    if (!bytes.isEmpty())
+        return bytes;
+
+    qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();
+    ToolClass::statusDismiss();
+    ToolClass::alert(QStringLiteral("获取网络数据失败"), QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
+                     {QStringLiteral("确定")});
+    return std::nullopt;
+}
+
+HttpActivity *HttpActivity::instance()
+{
+    static auto *activity = new HttpActivity;
+    return activity;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class QNetworkAccessManager;
+
+using SuccessBlock = std::function<void(const QJsonValue &reply)>;
+using FailureBlock = std::function<void(const QString &error)>;
+
+// Sends envelopes to the service endpoint and applies the outcome rules: a 200 reply
+// that parses as JSON goes to success, a 200 reply that does not to failure (then the
+// network toast), anything else only shows the network toast.
+// Callbacks run only while `context` lives; a null context means "always".
+class HTTP
+{
+public:
+    static void post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure);
+    // The same without the loading overlay.
+    static void post1(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure);
+    // Blocks until the reply or the time-out; the body bytes whatever the status, or no
+    // value (after the network alert) when nothing came back.
+    [[nodiscard]] static std::optional<QByteArray> httpRequest(const QString &body);
+
+    // "key=value" pairs with only A–Z a–z 0–9 - . _ ~ / ? left unescaped.
+    [[nodiscard]] static QByteArray formEncode(const QVariantMap &params);
+
+    [[nodiscard]] static QNetworkAccessManager *manager();
+
+    static constexpr auto NetworkToast = "获取网络数据失败，请检查您的网络";
+};
+
+// Tells observers (the command-line caller, tests) that an asynchronous exchange ended,
+// after its callbacks have run.
+class HttpActivity : public QObject
+{
+    Q_OBJECT
+public:
+    [[nodiscard]] static HttpActivity *instance();
+Q_SIGNALS:
+    void exchangeFinished();
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "HTTP.h"
+
+#include <QString>
+#include <optional>
+
+// The client side of the twenty service operations. Each fills its fixed parameter
+// template (keys in ascending order, texts as given, a null text as "(null)", integers in
+// decimal), wraps it with jiami() and posts it. Replies are handed on untouched; the
+// callbacks run only while `context` lives.
+class ServerController
+{
+public:
+    [[nodiscard]] static QString gettgid();
+    [[nodiscard]] static std::optional<QString> jiami(const QString &paramText);
+
+    // Blocks; the reply parsed as a JSON object, or no value.
+    [[nodiscard]] static std::optional<QJsonObject> synchronousLogin(const QString &username, const QString &password);
+
+    static void loginWithUsername(const QString &username, const QString &password,
+                                  const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void regWithUsername(const QString &username, const QString &password, const QString &password1,
+                                const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getBackPassword(const QString &username, const QString &psd, const QString &code,
+                                const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getCode(const QString &username, const QString &mobile,
+                        const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void changePassword(const QString &username, const QString &password, const QString &oldpassword,
+                               const QString &token, const QObject *context, SuccessBlock success,
+                               FailureBlock failure);
+    static void bondPhone(const QString &username, const QString &code, const QString &mobile, const QString &token,
+                          const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getGameList(const QString &gamename, const QString &zimu, const QString &plat_id,
+                            const QString &genre_name, int page, const QString &client_type, int sort,
+                            const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getImage(const QString &client_type, const QObject *context, SuccessBlock success,
+                         FailureBlock failure);
+    static void getGameInfo(const QString &gid, const QString &gameid, const QString &plat_id,
+                            const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getHotGame(const QString &plat_id, const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getGiftList(const QString &plat_id, const QString &gameid, const QString &gamename, int page,
+                            const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getMyGiftList(const QString &plat_id, const QString &username, const QString &token,
+                              const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getGift(const QString &plat_id, const QString &username, const QString &token,
+                        const QString &cardid, const QString &gameid, const QObject *context,
+                        SuccessBlock success, FailureBlock failure);
+    static void submitSuggest(const QString &username, const QString &token, const QString &mobile,
+                              const QString &qq, const QString &content, const QObject *context,
+                              SuccessBlock success, FailureBlock failure);
+    static void getOpenServerList(int plat_id, int type, const QObject *context, SuccessBlock success,
+                                  FailureBlock failure);
+    static void getGenretypeList(const QString &plat_id, const QObject *context, SuccessBlock success,
+                                 FailureBlock failure);
+    static void getVersion(const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getShare(const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void downGame(const QString &plat_id, const QString &gameid, const QString &client_type,
+                         const QObject *context, SuccessBlock success, FailureBlock failure);
+};
