@@ -1,0 +1,190 @@
+// The transport's outcome rules for every kind of reply the network can produce.
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/ToolClass.h"
+#include "service/HTTP.h"
+#include "service/ServerController.h"
+
+#include <QTcpServer>
+#include <QtTest>
+
+using Response = TestPeer::Response;
+Q_DECLARE_METATYPE(TestPeer::Response)
+
+namespace {
+const QString NetworkToast = QStringLiteral("获取网络数据失败，请检查您的网络");
+
+struct Outcome
+{
+    int successes = 0;
+    int failures = 0;
+    QJsonValue value;
+};
+} // namespace
+
+class TransportTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    TestPeer m_peer;
+
+    void version(Outcome &outcome, const QObject *context = nullptr)
+    {
+        ServerController::getVersion(
+            context,
+            [&outcome](const QJsonValue &v) {
+                ++outcome.successes;
+                outcome.value = v;
+            },
+            [&outcome](const QString &) { ++outcome.failures; });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_peer.listen());
+        TestEnvironment::useService(m_peer.url(), 500);
+    }
+
+    void init()
+    {
+        m_peer.requests.clear();
+        TestEnvironment::useService(m_peer.url(), 500);
+    }
+
+    void outcomes_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<int>("successes");
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<bool>("toast");
+        QTest::addColumn<QJsonValue>("value");
+        const QJsonObject envelope{{"state", "ok"}, {"data", QJsonArray{1}}, {"msg", ""}};
+        QTest::newRow("200 object") << Response::json(envelope) << 1 << 0 << false << QJsonValue(envelope);
+        QTest::newRow("200 array") << Response::json(QJsonArray{1, 2}) << 1 << 0 << false << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("200 bare number") << Response::raw(200, "42") << 1 << 0 << false << QJsonValue(42);
+        QTest::newRow("200 bare text") << Response::raw(200, "\"ok\"") << 1 << 0 << false << QJsonValue("ok");
+        QTest::newRow("200 json as text/html") << Response::raw(200, "{\"state\":\"ok\"}", "text/html") << 1 << 0 << false
+                                               << QJsonValue(QJsonObject{{"state", "ok"}});
+        QTest::newRow("200 ok unquoted") << Response::raw(200, "ok") << 0 << 1 << true << QJsonValue();
+        QTest::newRow("200 empty") << Response::raw(200, "") << 0 << 1 << true << QJsonValue();
+        QTest::newRow("200 two values") << Response::raw(200, "1,2") << 0 << 1 << true << QJsonValue();
+        QTest::newRow("200 truncated") << Response::raw(200, "{\"state\":\"o") << 0 << 1 << true << QJsonValue();
+        QTest::newRow("500 json") << Response::json(envelope, 500) << 0 << 0 << true << QJsonValue();
+        QTest::newRow("404") << Response::raw(404, "not here") << 0 << 0 << true << QJsonValue();
+        QTest::newRow("dropped") << Response::drop() << 0 << 0 << true << QJsonValue();
+        QTest::newRow("never answers") << Response::silent() << 0 << 0 << true << QJsonValue();
+    }
+
+    void outcomes()
+    {
+        QFETCH(Response, response);
+        QFETCH(int, successes);
+        QFETCH(int, failures);
+        QFETCH(bool, toast);
+        QFETCH(QJsonValue, value);
+        // Every attempt gets the same answer: the network stack retries a dropped connection once.
+        m_peer.setDefault(response);
+        QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
+        QSignalSpy shown(ToolClass::instance(), &ToolClass::statusRequested);
+        QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+
+        Outcome outcome;
+        version(outcome);
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().first().toString(), QString("加载中..."));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QCOMPARE(dismissed.size(), 1);
+        QCOMPARE(outcome.successes, successes);
+        QCOMPARE(outcome.failures, failures);
+        if (successes)
+            QCOMPARE(outcome.value, value);
+        QCOMPARE(toasts.size(), toast ? 1 : 0);
+        if (toast)
+            QCOMPARE(toasts.first().first().toString(), NetworkToast);
+        m_peer.setDefault(Response::ok(QJsonValue::Null));
+    }
+
+    void refusedConnectionShowsTheToastOnly()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
+        const quint16 port = closed.serverPort();
+        closed.close();
+        TestEnvironment::useService(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+        Outcome outcome;
+        version(outcome);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(outcome.successes + outcome.failures, 0);
+        QCOMPARE(toasts.size(), 1);
+    }
+
+    void firstCompletionHidesTheSharedOverlay()
+    {
+        m_peer.respond("getversion", Response::ok(1).after(50));
+        m_peer.respond("sharejson", Response::ok(2).after(400));
+        QSignalSpy shown(ToolClass::instance(), &ToolClass::statusRequested);
+        QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
+        Outcome first, second;
+        version(first);
+        ServerController::getShare(nullptr, [&](const QJsonValue &) { ++second.successes; }, {});
+        QCOMPARE(shown.size(), 2);
+        QTRY_COMPARE(first.successes, 1);
+        QCOMPARE(dismissed.size(), 1);
+        QCOMPARE(second.successes, 0);
+        QTRY_COMPARE(second.successes, 1);
+        QCOMPARE(dismissed.size(), 2);
+    }
+
+    void quietTwinShowsNoOverlay()
+    {
+        QSignalSpy shown(ToolClass::instance(), &ToolClass::statusRequested);
+        QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
+        int successes = 0;
+        HTTP::post1({{"data", ServerController::jiami("api=getversion&tgid=8999&type=2").value()}}, nullptr,
+                    [&](const QJsonValue &) { ++successes; }, {});
+        QTRY_COMPARE(successes, 1);
+        QCOMPARE(shown.size() + dismissed.size(), 0);
+    }
+
+    void callbacksSkipAGoneCaller()
+    {
+        m_peer.enqueue(Response::ok(1).after(100));
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+        Outcome outcome;
+        auto *screen = new QObject;
+        version(outcome, screen);
+        delete screen;
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(outcome.successes, 0);
+    }
+
+    void synchronousRequestReturnsAnyBody()
+    {
+        m_peer.enqueue(Response::raw(500, "{\"state\":\"error\"}"));
+        const auto body = HTTP::httpRequest("data=x");
+        QCOMPARE(body.value_or(QByteArray()), QByteArray("{\"state\":\"error\"}"));
+
+        m_peer.enqueue(Response::raw(200, "not json"));
+        QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
+    }
+
+    void synchronousRequestWithoutAnswerAlerts()
+    {
+        m_peer.enqueue(Response::silent());
+        QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
+        QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
+        QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(alerts.first().at(1).toString(), QString("获取网络数据失败"));
+        QCOMPARE(alerts.first().at(2).toString(), QString("获取网络数据失败，请检查您的手机的网络。"));
+        QCOMPARE(alerts.first().at(3).toStringList(), QStringList{"确定"});
+        QCOMPARE(dismissed.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TransportTest)
+#include "tst_transport.moc"

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/AppConfig.h"
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+// Gives a test process its own HOME and XDG directories (so no real user's data,
+// settings or keychain is touched) and points the client at a peer.
+class TestEnvironment
+{
+public:
+    TestEnvironment();
+    [[nodiscard]] QString home() const { return m_home.path(); }
+    static void useService(const QUrl &url, int timeoutMs = 2000);
+
+private:
+    QTemporaryDir m_home;
+};

@@ -1,0 +1,177 @@
+#include "TestPeer.h"
+
+#include "app/AppConfig.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QTimer>
+
+TestPeer::Response TestPeer::Response::json(const QJsonValue &value, int status)
+{
+    Response r;
+    r.status = status;
+    const QByteArray wrapped = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+    r.body = wrapped.mid(1, wrapped.size() - 2);
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::ok(const QJsonValue &data)
+{
+    return json(QJsonObject{{"state", "ok"}, {"data", data}, {"msg", ""}});
+}
+
+TestPeer::Response TestPeer::Response::refused(const QString &msg)
+{
+    return json(QJsonObject{{"state", "error"}, {"data", QJsonValue::Null}, {"msg", msg}});
+}
+
+TestPeer::Response TestPeer::Response::raw(int status, const QByteArray &body, const QByteArray &contentType)
+{
+    Response r;
+    r.status = status;
+    r.body = body;
+    r.contentType = contentType;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::drop()
+{
+    Response r;
+    r.mode = Mode::Drop;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::silent()
+{
+    Response r;
+    r.mode = Mode::Silent;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::after(int ms) const
+{
+    Response r = *this;
+    r.delayMs = ms;
+    return r;
+}
+
+TestPeer::TestPeer(QObject *parent)
+    : QObject(parent)
+    , m_default(Response::ok(QJsonValue::Null))
+{
+    connect(&m_server, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+            socket->setParent(this);
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadyRead(socket); });
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
+        }
+    });
+}
+
+TestPeer::~TestPeer() = default;
+
+bool TestPeer::listen()
+{
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl TestPeer::url() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+void TestPeer::enqueue(const Response &response)
+{
+    m_queue.enqueue(response);
+}
+
+void TestPeer::respond(const QString &api, const Response &response)
+{
+    m_byApi[api].enqueue(response);
+}
+
+void TestPeer::setDefault(const Response &response)
+{
+    m_default = response;
+}
+
+QStringList TestPeer::apis() const
+{
+    QStringList names;
+    for (const Request &r : requests)
+        names << r.api();
+    return names;
+}
+
+TestPeer::Response TestPeer::pick(const Request &request)
+{
+    auto byApi = m_byApi.find(request.api());
+    if (byApi != m_byApi.end() && !byApi->isEmpty())
+        return byApi->dequeue();
+    if (!m_queue.isEmpty())
+        return m_queue.dequeue();
+    return m_default;
+}
+
+void TestPeer::onReadyRead(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const int headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    qsizetype length = 0;
+    Request request;
+    request.path = lines.value(0).split(' ').value(1);
+    for (const QByteArray &line : lines) {
+        const int colon = line.indexOf(':');
+        if (colon < 0)
+            continue;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        if (name == "content-length")
+            length = line.mid(colon + 1).trimmed().toLongLong();
+        else if (name == "content-type")
+            request.contentType = line.mid(colon + 1).trimmed();
+    }
+    if (buffer.size() < headerEnd + 4 + length)
+        return;
+    request.rawBody = buffer.mid(headerEnd + 4, length);
+    buffer.remove(0, headerEnd + 4 + length);
+    const AppConfig &config = AppConfig::current();
+    request.envelope = EnvelopeReader::open(request.rawBody, config.signKey, config.desKey);
+    requests.append(request);
+    const Response response = pick(request);
+    Q_EMIT requestReceived();
+
+    const QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(response.delayMs, this, [this, guard, response] {
+        if (guard && guard->state() == QAbstractSocket::ConnectedState)
+            answer(guard, response);
+    });
+}
+
+void TestPeer::answer(QTcpSocket *socket, const Response &response)
+{
+    switch (response.mode) {
+    case Response::Mode::Silent:
+        return;
+    case Response::Mode::Drop:
+        socket->abort();
+        return;
+    case Response::Mode::Reply:
+        break;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head + response.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "service/EnvelopeReader.h"
+
+#include <QHash>
+#include <QJsonValue>
+#include <QList>
+#include <QObject>
+#include <QQueue>
+#include <QTcpServer>
+#include <QUrl>
+
+class QTcpSocket;
+
+// A scripted HTTP peer on 127.0.0.1: decodes every envelope with the real reader,
+// records what arrived, and answers from a script (per api, in order, or a default).
+class TestPeer : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Response
+    {
+        enum class Mode { Reply, Drop, Silent };
+        Mode mode = Mode::Reply;
+        int status = 200;
+        QByteArray body;
+        QByteArray contentType = "application/json";
+        int delayMs = 0;
+
+        static Response json(const QJsonValue &value, int status = 200);
+        static Response ok(const QJsonValue &data); // {"state":"ok","data":…,"msg":""}
+        static Response refused(const QString &msg); // {"state":"error","data":null,"msg":…}
+        static Response raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
+        static Response drop();   // closes the connection without a byte
+        static Response silent(); // never answers
+        Response after(int ms) const;
+    };
+
+    struct Request
+    {
+        QByteArray rawBody;
+        QByteArray contentType;
+        QByteArray path;
+        EnvelopeReader::Result envelope;
+
+        [[nodiscard]] QString paramText() const { return envelope.paramText; }
+        [[nodiscard]] QString api() const { return envelope.value(QStringLiteral("api")); }
+        [[nodiscard]] QString value(const QString &key) const { return envelope.value(key); }
+    };
+
+    explicit TestPeer(QObject *parent = nullptr);
+    ~TestPeer() override;
+
+    bool listen();
+    [[nodiscard]] QUrl url() const;
+
+    void enqueue(const Response &response);                  // for the next requests, any api
+    void respond(const QString &api, const Response &response); // for the next request of that api
+    void setDefault(const Response &response);
+
+    QList<Request> requests;
+    [[nodiscard]] QStringList apis() const;
+
+Q_SIGNALS:
+    void requestReceived();
+
+private:
+    void onReadyRead(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const Response &response);
+    Response pick(const Request &request);
+
+    QTcpServer m_server;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+    QQueue<Response> m_queue;
+    QHash<QString, QQueue<Response>> m_byApi;
+    Response m_default;
+};
