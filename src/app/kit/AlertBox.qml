@@ -1,0 +1,87 @@
+import QtQuick
+import Ovenda.Kit
+
+// An alert with one or two actions in the order given, over a dimmed screen.
+Rectangle {
+    id: alert
+    objectName: "alert"
+    visible: OverlayCenter.alertVisible
+    color: Qt.rgba(0, 0, 0, 0.4)
+
+    MouseArea { anchors.fill: parent } // the alert is modal
+
+    Rectangle {
+        anchors.centerIn: parent
+        width: 270
+        height: content.height + 44
+        radius: 12
+        color: "#f7f7f7"
+
+        Column {
+            id: content
+            width: parent.width
+            topPadding: 20
+            bottomPadding: 20
+            spacing: 4
+            Text {
+                objectName: "alertTitle"
+                width: parent.width - 32
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: OverlayCenter.alertTitle
+                visible: text.length > 0
+                font.pixelSize: 17
+                font.bold: true
+                color: "black"
+            }
+            Text {
+                objectName: "alertMessage"
+                width: parent.width - 32
+                anchors.horizontalCenter: parent.horizontalCenter
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                text: OverlayCenter.alertMessage
+                visible: text.length > 0
+                font.pixelSize: 13
+                color: "black"
+            }
+        }
+        Rectangle {
+            y: content.height
+            width: parent.width
+            height: 1
+            color: "#dbdbdb"
+        }
+        Row {
+            y: content.height + 1
+            Repeater {
+                model: OverlayCenter.alertActions
+                delegate: Item {
+                    required property int index
+                    required property string modelData
+                    width: 270 / OverlayCenter.alertActions.length
+                    height: 43
+                    Rectangle {
+                        visible: index > 0
+                        width: 1
+                        height: parent.height
+                        color: "#dbdbdb"
+                    }
+                    Text {
+                        anchors.centerIn: parent
+                        text: modelData
+                        color: "#007aff"
+                        font.pixelSize: 17
+                        font.bold: index === OverlayCenter.alertActions.length - 1 && index > 0
+                    }
+                    MouseArea {
+                        objectName: "alertAction" + index
+                        anchors.fill: parent
+                        onClicked: OverlayCenter.chooseAlertAction(index)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+import QtQuick
+
+// Banners in an endless loop, advancing every 3.0 s, with page dots; a tap reports the
+// index of the banner shown.
+Item {
+    id: carousel
+    property var pictures: []   // addresses
+    property int interval: 3000
+    readonly property alias currentIndex: path.currentIndex
+    signal tapped(int index)
+
+    PathView {
+        id: path
+        objectName: "carouselPath"
+        anchors.fill: parent
+        model: carousel.pictures
+        pathItemCount: 3
+        preferredHighlightBegin: 0.5
+        preferredHighlightEnd: 0.5
+        highlightRangeMode: PathView.StrictlyEnforceRange
+        snapMode: PathView.SnapOneItem
+        clip: true
+        path: Path {
+            startX: -carousel.width
+            startY: carousel.height / 2
+            PathLine { x: carousel.width * 2; y: carousel.height / 2 }
+        }
+        delegate: CachedImage {
+            required property int index
+            required property var modelData
+            width: carousel.width
+            height: carousel.height
+            source: modelData
+            placeholder: "zbk_place_horizon"
+            MouseArea {
+                anchors.fill: parent
+                onClicked: carousel.tapped(index)
+            }
+        }
+    }
+
+    Timer {
+        objectName: "carouselTimer"
+        interval: carousel.interval
+        repeat: true
+        running: carousel.pictures.length > 1 && !path.moving && !path.dragging
+        onTriggered: path.incrementCurrentIndex()
+    }
+
+    Row {
+        objectName: "pageDots"
+        visible: carousel.pictures.length > 1
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 14
+        spacing: 6
+        Repeater {
+            model: carousel.pictures.length
+            Rectangle {
+                required property int index
+                width: 7
+                height: 7
+                radius: 3.5
+                color: index === path.currentIndex ? "white" : Qt.rgba(1, 1, 1, 0.5)
+            }
+        }
+    }
+}

@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+
+// One navigation stack with the app's bar look. Pages expose `title`; a page that draws
+// its own top bar sets `navigationBarHidden: true`.
+Item {
+    id: nav
+    property alias initialItem: stack.initialItem
+    readonly property alias depth: stack.depth
+    readonly property alias currentItem: stack.currentItem
+    property Item backImage: null // kept for parity with the phone build; nothing sets it
+
+    function push(page, properties) { return stack.push(page, properties || {}) }
+    function pop() { if (stack.depth > 1) stack.pop() }
+
+    readonly property bool barHidden: stack.currentItem !== null && stack.currentItem.navigationBarHidden === true
+
+    NavBar {
+        id: bar
+        objectName: "navigationBar"
+        visible: !nav.barHidden
+        width: parent.width
+        title: stack.currentItem && stack.currentItem.title !== undefined ? stack.currentItem.title : ""
+        showBack: stack.depth > 1
+        onBack: nav.pop()
+    }
+
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        anchors.topMargin: nav.barHidden ? 0 : bar.height
+        clip: true
+    }
+}

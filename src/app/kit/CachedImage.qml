@@ -1,0 +1,30 @@
+import QtQuick
+
+// A picture loaded by address through the disk cache, with a named placeholder shown
+// while it loads, for an empty address and after a failed load.
+Item {
+    id: root
+    property url source
+    property string placeholder: "zbk_place_head"
+    property int fillMode: Image.PreserveAspectCrop
+    readonly property int status: picture.status
+    readonly property bool showingPlaceholder: picture.status !== Image.Ready
+
+    Image {
+        objectName: "placeholder"
+        anchors.fill: parent
+        visible: root.showingPlaceholder
+        source: Theme.picture(root.placeholder)
+        sourceSize: Qt.size(width * 2, height * 2)
+        fillMode: Image.PreserveAspectCrop
+    }
+    Image {
+        id: picture
+        objectName: "picture"
+        anchors.fill: parent
+        source: root.source
+        asynchronous: true
+        fillMode: root.fillMode
+        clip: root.fillMode === Image.PreserveAspectCrop
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Ovenda.Kit
+
+// Draws every toast on screen: a black box, radius 5, white bold 15-point text, fading
+// out over 2.0 s. Boxes shown together overlap.
+Item {
+    id: layer
+    Repeater {
+        model: OverlayCenter.toasts
+        delegate: Rectangle {
+            objectName: "toast"
+            required property string text
+            required property rect box
+            required property rect textRect
+            x: box.x
+            y: box.y
+            width: box.width
+            height: box.height
+            radius: 5
+            color: "black"
+
+            Text {
+                x: textRect.x
+                y: textRect.y
+                width: textRect.width
+                height: textRect.height
+                text: parent.text
+                color: "white"
+                font.bold: true
+                font.pixelSize: 15
+                wrapMode: Text.WrapAnywhere
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+            }
+
+            OpacityAnimator on opacity {
+                from: 1
+                to: 0
+                duration: 2000
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#include "app/AppConfig.h"
+#include "app/kit/ImageCache.h"
+#include "app/shell/AppLaunch.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QRegularExpression>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+
+namespace {
+constexpr auto Usage = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH]\n";
+
+// "--screen WxH" in points; 375 × 667 when absent.
+bool takeScreen(QStringList &args, QSize *screen, QString *error)
+{
+    *screen = QSize(375, 667);
+    const qsizetype at = args.indexOf(QStringLiteral("--screen"));
+    if (at < 0)
+        return true;
+    const QString value = args.value(at + 1);
+    args.remove(at, qMin<qsizetype>(2, args.size() - at));
+    const auto match = QRegularExpression(QStringLiteral("^(\\d{3,4})x(\\d{3,4})$")).match(value);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("--screen needs WIDTHxHEIGHT in points, for example 320x480; got \"%1\"").arg(value);
+        return false;
+    }
+    *screen = QSize(match.captured(1).toInt(), match.captured(2).toInt());
+    return true;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QtWebView::initialize();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
+
+    QStringList args = app.arguments().mid(1);
+    AppConfig config = AppConfig::defaults();
+    QString error = config.takeOptions(args);
+    QSize screen;
+    if (error.isEmpty() && takeScreen(args, &screen, &error) && !args.isEmpty())
+        error = QStringLiteral("unknown argument: %1").arg(args.constFirst());
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "ovenda: %s\n%s", qPrintable(error), Usage);
+        return 2;
+    }
+    AppConfig::setCurrent(config);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    ImageCache pictures;
+    engine.setNetworkAccessManagerFactory(&pictures);
+
+    AppLaunch launch(&engine, screen);
+    if (!launch.run()) {
+        std::fprintf(stderr, "ovenda: the window could not be created\n");
+        return 1;
+    }
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,55 @@
+#include "AppLaunch.h"
+
+#include "app/AppConfig.h"
+#include "app/platform/AppSettings.h"
+#include "app/social/WXApi.h"
+#include "store/DBHelper.h"
+#include "store/UserHelper.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+AppLaunch::AppLaunch(QQmlApplicationEngine *engine, QSize screen, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+    , m_screen(screen)
+{
+}
+
+bool AppLaunch::run()
+{
+    m_engine->load(QUrl(QStringLiteral("qrc:/Ovenda/Shell/Main.qml")));
+    const auto roots = m_engine->rootObjects();
+    m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
+    if (!m_window)
+        return false;
+    m_window->resize(m_screen);
+    reach(QStringLiteral("window"));
+
+    // Written at once, so the guide shows at most once even if it is left unfinished.
+    const bool firstOpen = AppSettings::isFirstOpen();
+    if (firstOpen)
+        AppSettings::markOpened();
+    m_window->setProperty("showGuide", firstOpen);
+    reach(firstOpen ? QStringLiteral("guide") : QStringLiteral("tabs"));
+
+    DBHelper database;
+    database.inittables();
+    database.close();
+    reach(QStringLiteral("database"));
+    UserHelper::restoreSession();
+    reach(QStringLiteral("session"));
+
+    WXApi::registerApp(AppConfig::current().wxAppId);
+    reach(QStringLiteral("wechat"));
+
+    m_window->show();
+    reach(QStringLiteral("show"));
+    return true;
+}
+
+void AppLaunch::reach(const QString &step)
+{
+    m_steps.append(step);
+    Q_EMIT stepReached(step);
+}

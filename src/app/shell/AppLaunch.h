@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QStringList>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+// Start-up, in order: create the window, pick its root (the guide on the first start,
+// the tabs otherwise), prepare the database and restore the session (a remembered user
+// is logged in again, synchronously), register with WeChat, and only then show the window.
+class AppLaunch : public QObject
+{
+    Q_OBJECT
+
+public:
+    AppLaunch(QQmlApplicationEngine *engine, QSize screen, QObject *parent = nullptr);
+
+    // False when the window could not be created.
+    bool run();
+
+    [[nodiscard]] QStringList steps() const { return m_steps; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+
+Q_SIGNALS:
+    void stepReached(const QString &step);
+
+private:
+    void reach(const QString &step);
+
+    QQmlApplicationEngine *m_engine;
+    QSize m_screen;
+    QPointer<QQuickWindow> m_window;
+    QStringList m_steps;
+};

@@ -1,0 +1,66 @@
+import QtQuick
+import Ovenda.Kit
+import Ovenda.Shell
+
+// The launch guide's three pictures, side by side, paged sideways.
+Rectangle {
+    id: guide
+    color: "white"
+    signal finished()
+
+    FirstVC {
+        id: vc
+        onPresentMainTabs: guide.finished()
+    }
+
+    Flickable {
+        id: scrollView
+        objectName: "guidePages"
+        anchors.fill: parent
+        contentWidth: guide.width * 3
+        contentHeight: guide.height
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        onContentXChanged: vc.scrollViewDidScroll(contentX, guide.width)
+        // Paging: settle on the nearest whole page.
+        onMovementEnded: {
+            const page = Math.round(contentX / guide.width)
+            contentX = page * guide.width
+        }
+
+        Row {
+            Repeater {
+                model: vc.pictures
+                Image {
+                    required property string modelData
+                    width: guide.width
+                    height: guide.height
+                    source: Theme.picture(modelData)
+                    sourceSize: Qt.size(guide.width * 2, guide.height * 2)
+                    fillMode: Image.PreserveAspectCrop
+                }
+            }
+        }
+
+        MouseArea {
+            id: startBtn
+            objectName: "startBtn"
+            x: guide.width * 2
+            y: guide.height / 2
+            width: guide.width
+            height: guide.height / 2
+            onClicked: vc.startTapped()
+        }
+    }
+
+    // Kept current, never shown.
+    Row {
+        objectName: "pageControl"
+        visible: false
+        width: 60
+        height: 20
+        x: (guide.width - width) / 2
+        y: guide.height * 13 / 14 - height / 2
+        property int currentPage: vc.currentPage
+    }
+}

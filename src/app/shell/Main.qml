@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Window
+import Ovenda.Kit
+import Ovenda.Shell
+
+// The one window. Start-up decides the root (guide or tabs) before showing it; the tabs
+// are presented over the guide when the guide finishes.
+Window {
+    id: window
+    objectName: "mainWindow"
+    property bool showGuide: false
+    readonly property alias mainView: tabsLoader.item
+    visible: false
+    color: "white"
+    title: "Ovenda"
+
+    Loader {
+        id: guideLoader
+        anchors.fill: parent
+        active: window.showGuide
+        sourceComponent: FirstView {
+            onFinished: tabsLoader.present()
+        }
+    }
+
+    Loader {
+        id: tabsLoader
+        objectName: "tabsLoader"
+        width: parent.width
+        height: parent.height
+        active: !window.showGuide
+        y: 0
+        function present() {
+            y = window.height
+            active = true
+            presentAnimation.start()
+        }
+        sourceComponent: MainView {}
+        NumberAnimation on y {
+            id: presentAnimation
+            running: false
+            to: 0
+            duration: 300
+            easing.type: Easing.OutCubic
+        }
+    }
+
+    OverlayLayer {
+        anchors.fill: parent
+        z: 1000
+    }
+}

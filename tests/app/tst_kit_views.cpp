@@ -1,0 +1,211 @@
+// The UI kit's views, loaded offscreen: cached pictures, the carousel, the viewer,
+// the toast layer, the pull controls and keyboard avoidance.
+#include "QmlScene.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/ToolClass.h"
+#include "app/kit/ImageCache.h"
+#include "app/kit/ToastList.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QTcpServer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+
+namespace {
+QByteArray png(QColor colour)
+{
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString refusedAddress()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return QStringLiteral("http://127.0.0.1:%1/missing.png").arg(probe.serverPort());
+}
+} // namespace
+
+class KitViewsTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    TestPeer m_peer;
+    ImageCache m_cache;
+    std::unique_ptr<QQmlEngine> m_engine;
+
+    QString picture(int n) const { return m_peer.url().toString() + QStringLiteral("/pic/%1.png").arg(n); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_peer.listen());
+        m_peer.setDefault(TestPeer::Response::raw(200, png(Qt::red), "image/png"));
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        m_engine->setNetworkAccessManagerFactory(&m_cache);
+    }
+
+    void cachedImageKeepsPlaceholderUnlessLoaded_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("placeholder");
+        QTest::newRow("loaded") << picture(1) << false;
+        QTest::newRow("empty address") << QString() << true;
+        QTest::newRow("failed load") << refusedAddress() << true;
+    }
+
+    void cachedImageKeepsPlaceholderUnlessLoaded()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, placeholder);
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 60; height: 60; placeholder: "
+                           "\"zbk_place_head\"; source: \"" + source.toUtf8() + "\" }"));
+        QQuickItem *picture = scene.find(QStringLiteral("picture"));
+        QTRY_VERIFY(picture->property("status").toInt() != 2 /* Loading */);
+        QCOMPARE(scene.root()->property("showingPlaceholder").toBool(), placeholder);
+        QCOMPARE(scene.find(QStringLiteral("placeholder"))->isVisible(), placeholder);
+    }
+
+    void reusedRowsShowTheirOwnPicture()
+    {
+        QStringList addresses;
+        for (int i = 0; i < 40; ++i)
+            addresses << picture(100 + i);
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nListView { reuseItems: true; model: []\n"
+                           "delegate: CachedImage { objectName: \"row\"; required property int index; "
+                           "required property string modelData; width: 375; height: 80; source: modelData } }"));
+        scene.root()->setProperty("model", addresses);
+        auto *list = scene.root();
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 30), Q_ARG(int, 1 /* Beginning */));
+        QTest::qWait(50);
+        QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 5), Q_ARG(int, 1));
+        QTest::qWait(50);
+        int checked = 0;
+        for (QQuickItem *row : scene.findAll(QStringLiteral("row"))) {
+            if (!row->isVisible())
+                continue; // parked in the reuse pool
+            QCOMPARE(row->property("source").toUrl().toString(), addresses.at(row->property("index").toInt()));
+            ++checked;
+        }
+        QVERIFY(checked >= 8);
+    }
+
+    void diskCacheCanBeMeasuredAndCleared()
+    {
+        m_cache.clear();
+        QCOMPARE(m_cache.size(), 0);
+        {
+            QmlScene scene(m_engine.get());
+            QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 60; height: 60; source: \""
+                               + picture(7).toUtf8() + "\" }"));
+            QTRY_COMPARE(scene.root()->property("status").toInt(), 1 /* Ready */);
+        }
+        QTRY_VERIFY(m_cache.size() > 0);
+        QVERIFY(ImageCache::directory().startsWith(m_env.home()));
+        m_cache.clear();
+        QCOMPARE(m_cache.size(), 0);
+    }
+
+    void carouselLoopsAndReportsTaps()
+    {
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nBannerCarousel { width: 375; height: 130; "
+                           "property int tappedIndex: -1; onTapped: (i) => tappedIndex = i }"));
+        QCOMPARE(scene.root()->property("interval").toInt(), 3000);
+        scene.root()->setProperty("pictures", QStringList{picture(1), picture(2), picture(3)});
+        scene.root()->setProperty("interval", 150);
+        QList<int> seen{scene.root()->property("currentIndex").toInt()};
+        while (seen.size() < 5) {
+            QTRY_VERIFY_WITH_TIMEOUT(scene.root()->property("currentIndex").toInt() != seen.constLast(), 3000);
+            seen << scene.root()->property("currentIndex").toInt();
+        }
+        QCOMPARE(seen, QList<int>({0, 1, 2, 0, 1})); // endless: the last wraps to the first
+        scene.root()->setProperty("interval", 100000);
+        QTest::qWait(400);
+        scene.click(scene.root());
+        QCOMPARE(scene.root()->property("tappedIndex").toInt(), scene.root()->property("currentIndex").toInt());
+    }
+
+    void imageViewerStartsAtTheGivenPictureAndCloses()
+    {
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nImageViewer { property bool wasClosed: false; "
+                           "startIndex: 2; pictures: [\"" + picture(1).toUtf8() + "\",\"" + picture(2).toUtf8()
+                           + "\",\"" + picture(3).toUtf8() + "\"]; onClosed: wasClosed = true }"));
+        QCOMPARE(scene.root()->property("currentIndex").toInt(), 2);
+        QCOMPARE(scene.find(QStringLiteral("viewerCounter"))->property("text").toString(), QStringLiteral("3 / 3"));
+        scene.drag({300, 300}, {40, 300});
+        QTRY_COMPARE(scene.root()->property("currentIndex").toInt(), 2); // no page after the last
+        scene.drag({40, 300}, {340, 300});
+        QTRY_COMPARE(scene.root()->property("currentIndex").toInt(), 1);
+        QTest::qWait(600);
+        scene.click(scene.root());
+        QVERIFY(scene.root()->property("wasClosed").toBool());
+    }
+
+    void toastLayerDrawsTheComputedBox()
+    {
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nOverlayLayer {}"));
+        ToolClass::showMessage(QStringLiteral("礼包领取成功"));
+        QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 1);
+        const QPointer<QQuickItem> box = scene.findAll(QStringLiteral("toast")).constFirst();
+        const auto expected = ToastList::layout(QStringLiteral("礼包领取成功"), {375, 667}, false);
+        QCOMPARE(QRectF(box->x(), box->y(), box->width(), box->height()), expected.box);
+        QCOMPARE(box->property("radius").toReal(), 5.0);
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 3000);
+        QVERIFY(scene.findAll(QStringLiteral("toast")).isEmpty());
+    }
+
+    void pullDownRefreshesAndPullUpLoadsMore()
+    {
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nRefreshableList { property int refreshes: 0; "
+                           "property int loads: 0; model: 30; delegate: Rectangle { width: 375; height: 60 }\n"
+                           "onRefreshRequested: refreshes++; onLoadMoreRequested: loads++ }"));
+        scene.drag({180, 150}, {180, 450});
+        QTRY_COMPARE(scene.root()->property("refreshes").toInt(), 1);
+        QCOMPARE(scene.root()->property("loads").toInt(), 0);
+        QTRY_COMPARE(scene.root()->property("verticalOvershoot").toReal(), 0.0);
+        QMetaObject::invokeMethod(scene.root(), "positionViewAtEnd");
+        scene.drag({180, 500}, {180, 200});
+        QTRY_COMPARE(scene.root()->property("loads").toInt(), 1);
+        QCOMPARE(scene.root()->property("refreshes").toInt(), 1);
+        // A short drag inside the list is only a scroll.
+        QTRY_COMPARE(scene.root()->property("verticalOvershoot").toReal(), 0.0);
+        scene.drag({180, 400}, {180, 350});
+        QTest::qWait(100);
+        QCOMPARE(scene.root()->property("loads").toInt(), 1);
+    }
+
+    void focusedFieldIsScrolledIntoView()
+    {
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nKeyboardAvoidingFlickable { contentHeight: 1200\n"
+                           "TextInput { objectName: \"low\"; y: 1000; width: 200; height: 40 }\n"
+                           "TextInput { objectName: \"high\"; y: 20; width: 200; height: 40 } }"));
+        QCOMPARE(scene.root()->property("contentY").toReal(), 0.0);
+        scene.find(QStringLiteral("low"))->forceActiveFocus();
+        const qreal y = scene.root()->property("contentY").toReal();
+        QVERIFY2(1000 + 40 <= y + 667 && 1000 >= y, "the low field is wholly visible");
+        scene.find(QStringLiteral("high"))->forceActiveFocus();
+        QVERIFY(scene.root()->property("contentY").toReal() <= 20);
+    }
+};
+
+QTEST_MAIN(KitViewsTest)
+#include "tst_kit_views.moc"

@@ -1,0 +1,74 @@
+#include "QmlScene.h"
+
+#include <QQmlComponent>
+#include <QTest>
+
+QmlScene::QmlScene(QQmlEngine *engine, QSize size)
+    : m_engine(engine)
+    , m_window(std::make_unique<QQuickWindow>())
+{
+    m_window->resize(size);
+}
+
+bool QmlScene::load(const QByteArray &qml)
+{
+    QQmlComponent component(m_engine);
+    component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
+    QObject *object = component.create();
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    m_root = qobject_cast<QQuickItem *>(object);
+    if (!m_root) {
+        delete object;
+        return false;
+    }
+    m_root->setParent(m_window.get());
+    m_root->setParentItem(m_window->contentItem());
+    m_root->setSize(m_window->size());
+    m_window->show();
+    return QTest::qWaitForWindowExposed(m_window.get());
+}
+
+namespace {
+// Walks the visual tree: items made by views and repeaters have no QObject parent to search.
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
+{
+    if (item->objectName() == objectName)
+        found->append(item);
+    const auto children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, objectName, found);
+}
+} // namespace
+
+QQuickItem *QmlScene::find(const QString &objectName) const
+{
+    const QList<QQuickItem *> found = findAll(objectName);
+    return found.isEmpty() ? nullptr : found.constFirst();
+}
+
+QList<QQuickItem *> QmlScene::findAll(const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    collect(m_window->contentItem(), objectName, &found);
+    return found;
+}
+
+void QmlScene::click(QQuickItem *item) const
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void QmlScene::drag(QPointF from, QPointF to) const
+{
+    constexpr int Steps = 12;
+    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, from.toPoint());
+    for (int i = 1; i <= Steps; ++i) {
+        const QPointF at = from + (to - from) * i / Steps;
+        QTest::mouseMove(m_window.get(), at.toPoint(), 16);
+    }
+    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, to.toPoint(), 16);
+}

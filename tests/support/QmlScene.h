@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <memory>
+
+// A window that shows one piece of QML, for view tests run offscreen.
+class QmlScene
+{
+public:
+    explicit QmlScene(QQmlEngine *engine, QSize size = {375, 667});
+
+    // Loads QML text as the window's content; false (with a warning) on errors.
+    bool load(const QByteArray &qml);
+
+    [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
+    [[nodiscard]] QQuickItem *root() const { return m_root; }
+    [[nodiscard]] QQuickItem *find(const QString &objectName) const;
+    [[nodiscard]] QList<QQuickItem *> findAll(const QString &objectName) const;
+
+    // Clicks the centre of an item.
+    void click(QQuickItem *item) const;
+    // Drags with the mouse from one point of the window to another, in steps.
+    void drag(QPointF from, QPointF to) const;
+
+private:
+    QQmlEngine *m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem *m_root = nullptr;
+};
