@@ -1,6 +1,7 @@
 #include "app/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "app/shell/AppLaunch.h"
+#include "app/shell/FirstFrameReport.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -63,5 +64,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;
     }
+    if (FirstFrameReport::requested())
+        FirstFrameReport::attach(launch.window()); // the first frame comes once the loop runs
     return QGuiApplication::exec();
 }

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "GalleryScene.h"
+
+#include <QList>
+
+// Every scene the gallery renders, screen by screen.
+QList<GalleryScene> galleryScenes();

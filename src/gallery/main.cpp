@@ -1,0 +1,98 @@
+// Renders every screen of the app in its typical states to PNG files, offscreen.
+// usage: ovenda-gallery --service URL OUTDIR [NAME…]
+#include "GalleryScenes.h"
+#include "app/AppConfig.h"
+#include "app/kit/ImageCache.h"
+#include "app/shell/AppLaunch.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+
+namespace {
+void wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// Each scene starts from its own empty settings and data, as a fresh install would.
+void useFreshHome(const QString &root)
+{
+    QDir().mkpath(root);
+    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+}
+
+bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, ImageCache *pictures)
+{
+    useFreshHome(homes + QLatin1Char('/') + scene.name);
+    if (!scene.firstStart) {
+        QQmlApplicationEngine engine; // a first start that is left at once
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        AppLaunch(&engine, scene.screen).run();
+    }
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setNetworkAccessManagerFactory(pictures);
+    AppLaunch launch(&engine, scene.screen);
+    if (!launch.run())
+        return false;
+    QQuickWindow *window = launch.window();
+    auto *mainView = window->property("mainView").value<QQuickItem *>();
+    wait(200);
+    if (scene.prepare)
+        scene.prepare(window, mainView);
+    wait(scene.settleMs);
+    const QString file = QDir(outDir).filePath(scene.name + QStringLiteral(".png"));
+    const bool saved = window->grabWindow().save(file);
+    std::printf("%s\t%s\n", qPrintable(file), qPrintable(scene.caption));
+    window->close();
+    return saved;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QtWebView::initialize();
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
+
+    QStringList args = app.arguments().mid(1);
+    AppConfig config = AppConfig::defaults();
+    const QString error = config.takeOptions(args);
+    if (!error.isEmpty() || args.isEmpty()) {
+        std::fprintf(stderr, "%s\nusage: ovenda-gallery --service URL OUTDIR [NAME…]\n", qPrintable(error));
+        return 2;
+    }
+    AppConfig::setCurrent(config);
+    const QString outDir = args.takeFirst();
+    QDir().mkpath(outDir);
+    QTemporaryDir homes;
+    ImageCache pictures;
+
+    int failures = 0;
+    for (const GalleryScene &scene : galleryScenes()) {
+        if (!args.isEmpty() && !args.contains(scene.name))
+            continue;
+        if (!render(scene, outDir, homes.path(), &pictures)) {
+            std::fprintf(stderr, "ovenda-gallery: could not render %s\n", qPrintable(scene.name));
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}

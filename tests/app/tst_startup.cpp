@@ -1,0 +1,205 @@
+// Start-up order, the first-start guide, and the tabs' navigation stacks.
+#include "QmlScene.h"
+#include "RecordingSocialBackend.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/AppConfig.h"
+#include "app/platform/AppSettings.h"
+#include "app/platform/MemoryCredentialStore.h"
+#include "app/shell/AppLaunch.h"
+#include "app/shell/FirstVC.h"
+#include "store/TempData.h"
+#include "store/UserHelper.h"
+
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+
+namespace {
+const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
+
+struct Launched
+{
+    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
+    std::unique_ptr<AppLaunch> launch;
+
+    Launched()
+    {
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        launch = std::make_unique<AppLaunch>(engine.get(), QSize(375, 667));
+    }
+    QQuickWindow *window() const { return launch->window(); }
+    QQuickItem *find(const QString &name) const
+    {
+        return window()->contentItem()->findChild<QQuickItem *>(name);
+    }
+    QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
+};
+} // namespace
+
+class StartupTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>(); // fresh settings and database each time
+        CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
+        TempData::setuserdata(std::nullopt);
+    }
+
+    void firstStartShowsTheGuideOnce_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<bool>("guide");
+        QTest::newRow("absent") << QVariant() << true;
+        QTest::newRow("YES") << QVariant(QStringLiteral("YES")) << true;
+        QTest::newRow("lower-case no") << QVariant(QStringLiteral("no")) << true;
+        QTest::newRow("NO") << QVariant(QStringLiteral("NO")) << false;
+    }
+
+    void firstStartShowsTheGuideOnce()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(bool, guide);
+        if (stored.isValid())
+            AppSettings::setValue(QStringLiteral("isFirstOpen"), stored);
+        Launched app;
+        QVERIFY(app.launch->run());
+        QCOMPARE(app.launch->steps().value(1), guide ? QStringLiteral("guide") : QStringLiteral("tabs"));
+        QCOMPARE(app.window()->property("showGuide").toBool(), guide);
+        QCOMPARE(app.mainView() != nullptr, !guide);
+        // Written before the guide is left, so a second start always opens the tabs.
+        QCOMPARE(AppSettings::value(QStringLiteral("isFirstOpen")).toString(), QStringLiteral("NO"));
+        Launched second;
+        QVERIFY(second.launch->run());
+        QCOMPARE(second.launch->steps(), TabSteps);
+    }
+
+    void rememberedUserIsLoggedInAgainBeforeTheWindowShows()
+    {
+        TestPeer peer;
+        QVERIFY(peer.listen());
+        TestEnvironment::useService(peer.url(), 5000);
+        AppSettings::markOpened();
+        UserHelper::startSession(QStringLiteral("demo"),
+                                 QJsonObject{{"username", "demo"}, {"token", "t-old"}, {"uid", 7}, {"mob", ""}},
+                                 QStringLiteral("demo1234"));
+        TempData::setuserdata(std::nullopt); // as after the process ends
+
+        auto backend = std::make_unique<RecordingSocialBackend>();
+        RecordingSocialBackend *social = backend.get();
+        SocialBackend::install(std::move(backend));
+        peer.respond(QStringLiteral("login"),
+                     TestPeer::Response::ok(QJsonObject{{"username", "demo"}, {"token", "t-new"}, {"uid", 7},
+                                                        {"mob", "13800138000"}})
+                         .after(300));
+
+        Launched app;
+        QStringList seenWhenAsked;
+        bool visibleWhenAsked = true;
+        connect(&peer, &TestPeer::requestReceived, this, [&] {
+            seenWhenAsked = app.launch->steps();
+            visibleWhenAsked = app.window()->isVisible();
+        });
+        QStringList registeredAt;
+        connect(app.launch.get(), &AppLaunch::stepReached, this, [&] {
+            if (!social->registrations.isEmpty() && registeredAt.isEmpty())
+                registeredAt = app.launch->steps();
+        });
+        QVERIFY(app.launch->run());
+
+        QCOMPARE(app.launch->steps(), TabSteps);
+        QCOMPARE(peer.apis(), QStringList{QStringLiteral("login")});
+        QCOMPARE(peer.requests.constFirst().value(QStringLiteral("username")), QStringLiteral("demo"));
+        QCOMPARE(peer.requests.constFirst().value(QStringLiteral("password")), QStringLiteral("demo1234"));
+        QCOMPARE(seenWhenAsked, QStringList({"window", "tabs", "database"}));
+        QVERIFY2(!visibleWhenAsked, "no window is shown before the re-login returns");
+        QCOMPARE(TempData::getuserdata()->token, QStringLiteral("t-new"));
+        QCOMPARE(social->registrations, QStringList{QStringLiteral("wechat:") + AppConfig::current().wxAppId});
+        QCOMPARE(registeredAt, QStringList({"window", "tabs", "database", "session", "wechat"}));
+        QVERIFY(app.window()->isVisible());
+        SocialBackend::install(nullptr);
+    }
+
+    void guidePagesAndStartButton_data()
+    {
+        QTest::addColumn<qreal>("offset");
+        QTest::addColumn<int>("page");
+        QTest::newRow("start") << 0.0 << 0;
+        QTest::newRow("just short of half") << 187.0 << 0;
+        QTest::newRow("half way") << 187.5 << 1;
+        QTest::newRow("second") << 375.0 << 1;
+        QTest::newRow("third") << 750.0 << 2;
+        QTest::newRow("bounce before the first") << -200.0 << -1;
+    }
+
+    void guidePagesAndStartButton()
+    {
+        QFETCH(qreal, offset);
+        QFETCH(int, page);
+        FirstVC vc;
+        vc.scrollViewDidScroll(offset, 375);
+        QCOMPARE(vc.currentPage(), page);
+        QCOMPARE(FirstVC::numberOfPages(), 4);
+        QCOMPARE(FirstVC::pictures(), QStringList({"zbk_yd_1.png", "zbk_yd_2.png", "zbk_yd_3.png"}));
+    }
+
+    void onlyTheLowerHalfOfTheThirdPageStarts()
+    {
+        Launched app;
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickItem *pages = app.find(QStringLiteral("guidePages"));
+        QVERIFY(pages);
+        pages->setProperty("contentX", 750);
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, QPoint(187, 200)); // upper half
+        QTest::qWait(100);
+        QVERIFY(!app.mainView());
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, QPoint(187, 500)); // lower half
+        QTRY_VERIFY(app.mainView());
+        QTRY_COMPARE(app.find(QStringLiteral("tabsLoader"))->y(), 0.0); // presented over the guide
+        QCOMPARE(app.find(QStringLiteral("pageControl"))->isVisible(), false);
+    }
+
+    void eachTabKeepsItsStack()
+    {
+        AppSettings::markOpened();
+        Launched app;
+        QVERIFY(app.launch->run());
+        QQuickItem *main = app.mainView();
+        QObject *tabs = main->property("controller").value<QObject *>();
+        QQuickItem *home = app.find(QStringLiteral("stack0"));
+        QQuickItem *tabBar = app.find(QStringLiteral("tabBar"));
+        QVERIFY(home && tabBar && tabs);
+        QCOMPARE(tabs->property("currentIndex").toInt(), 0);
+        QVERIFY(tabBar->isVisible());
+
+        QQmlComponent page(app.engine.get());
+        page.setData("import QtQuick\nRectangle { property string title: \"详情\" }", QUrl());
+        QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariant()));
+        QCOMPARE(home->property("depth").toInt(), 2);
+        QVERIFY2(!tabBar->isVisible(), "a pushed detail page hides the tab bar");
+        QCOMPARE(home->findChild<QQuickItem *>(QStringLiteral("navTitle"))->property("text").toString(),
+                 QStringLiteral("详情"));
+
+        tabs->setProperty("currentIndex", 2);
+        QVERIFY(tabBar->isVisible());
+        tabs->setProperty("currentIndex", 0);
+        QCOMPARE(home->property("depth").toInt(), 2);
+        QVERIFY(!tabBar->isVisible());
+        QMetaObject::invokeMethod(home, "pop");
+        QCOMPARE(home->property("depth").toInt(), 1);
+        QVERIFY(tabBar->isVisible());
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
