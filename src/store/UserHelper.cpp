@@ -24,12 +24,20 @@ UserModel userFromRow(const QSqlRecord &row)
 void remember(const QString &rememberAs, const UserModel &user)
 {
     DBHelper db;
+    db.inittables(); // in case the file went away since start-up
+    const DBHelper::Rows previous = db.getUser();
     const bool stored = db.loginWithUsername(rememberAs, user);
     db.close();
     // Secrets without their row would never be read or removed again.
     if (!stored) {
         qCWarning(lcSession) << "the login of" << rememberAs << "is not remembered: the database cannot be written";
         return;
+    }
+    // A new user replaces the previous one, whose secrets go with it.
+    for (const QSqlRecord &row : previous) {
+        const QString name = row.value(QStringLiteral("username")).toString();
+        if (name != rememberAs)
+            UserSecrets::erase(name);
     }
     QString why;
     if (!UserSecrets::save(rememberAs, user, &why))
