@@ -159,6 +159,50 @@ private Q_SLOTS:
         QCOMPARE(rows.first().value("tgid").toInt(), 8999);
     }
 
+    void failedInsertKeepsThePreviousUser()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        db.loginWithUsername("A", user(1));
+        { // stands for a full disk: the insert of a new user fails after its delete ran
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "trigger");
+            raw.setDatabaseName(m_path);
+            QVERIFY(raw.open());
+            QSqlQuery(raw).exec("create trigger refuse before insert on user begin select raise(abort,'full'); end");
+        }
+        QSqlDatabase::removeDatabase("trigger");
+        LogCapture log;
+        QVERIFY(!db.loginWithUsername("B", user(2)));
+        QVERIFY(log.contains("full"));
+        QCOMPARE(rawRows(m_path, "select username,uid from user"), QStringList{"A|1"});
+    }
+
+    void readOnlyFileStillReads()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only files");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zbkbox.db");
+        {
+            DBHelper db(path);
+            db.inittables();
+            db.loginWithUsername("A", user(1));
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        LogCapture log;
+        {
+            DBHelper db(path);
+            db.inittables();
+            QCOMPARE(db.getUser().size(), 1);
+            QVERIFY(!db.loginWithUsername("B", user(2)));
+            db.logout("A");
+        }
+        QVERIFY(log.contains("readonly"));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(rawRows(path, "select username,autologin from user"), QStringList{"A|1"});
+    }
+
     void logoutClearsAutologinOfThatUserOnly()
     {
         DBHelper db(m_path);
