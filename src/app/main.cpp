@@ -42,9 +42,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments();
     AppConfig config = AppConfig::defaults();
     QString error = config.takeOptions(args);
+    args.removeFirst(); // the program
     QSize screen;
     if (error.isEmpty() && takeScreen(args, &screen, &error) && !args.isEmpty())
         error = QStringLiteral("unknown argument: %1").arg(args.constFirst());

@@ -7,6 +7,19 @@
 #include <QVariant>
 
 namespace {
+// Items made by loaders and views have no QObject parent to search: walk the visual tree.
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    }
+    return nullptr;
+}
+
 void selectTab(QQuickItem *mainView, int index)
 {
     if (auto *controller = mainView ? mainView->property("controller").value<QObject *>() : nullptr)
@@ -20,7 +33,7 @@ QList<GalleryScene> shellScenes()
         scenes.append({QStringLiteral("guide-%1").arg(page + 1), QStringLiteral("Launch guide, page %1").arg(page + 1),
                        {375, 667}, true,
                        [page](QQuickWindow *window, QQuickItem *) {
-                           if (auto *pages = window->contentItem()->findChild<QQuickItem *>(QStringLiteral("guidePages")))
+                           if (auto *pages = findItem(window->contentItem(), QStringLiteral("guidePages")))
                                pages->setProperty("contentX", page * window->width());
                        }});
     }

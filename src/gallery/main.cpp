@@ -3,6 +3,7 @@
 #include "GalleryScenes.h"
 #include "app/AppConfig.h"
 #include "app/kit/ImageCache.h"
+#include "app/platform/AppSettings.h"
 #include "app/shell/AppLaunch.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtWebView/QtWebView>
@@ -28,12 +30,13 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-// Each scene starts from its own empty settings and data, as a fresh install would.
+// Each scene starts from its own empty data, as a fresh install would. The settings file's
+// place is fixed for the process, so its one key is forgotten instead.
 void useFreshHome(const QString &root)
 {
     QDir().mkpath(root);
-    qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
+    QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
 }
 
 bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, ImageCache *pictures)
@@ -72,9 +75,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
 
-    QStringList args = app.arguments().mid(1);
+    QStringList args = app.arguments();
     AppConfig config = AppConfig::defaults();
     const QString error = config.takeOptions(args);
+    args.removeFirst(); // the program
     if (!error.isEmpty() || args.isEmpty()) {
         std::fprintf(stderr, "%s\nusage: ovenda-gallery --service URL OUTDIR [NAME…]\n", qPrintable(error));
         return 2;
@@ -83,6 +87,7 @@ int main(int argc, char *argv[])
     const QString outDir = args.takeFirst();
     QDir().mkpath(outDir);
     QTemporaryDir homes;
+    qputenv("XDG_CONFIG_HOME", (homes.path() + QStringLiteral("/config")).toUtf8());
     ImageCache pictures;
 
     int failures = 0;

@@ -14,6 +14,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -36,7 +37,7 @@ struct Launched
     QQuickWindow *window() const { return launch->window(); }
     QQuickItem *find(const QString &name) const
     {
-        return window()->contentItem()->findChild<QQuickItem *>(name);
+        return QmlScene::findUnder(window()->contentItem(), name);
     }
     QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
 };
@@ -53,6 +54,8 @@ private Q_SLOTS:
         m_env = std::make_unique<TestEnvironment>(); // fresh settings and database each time
         CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
         TempData::setuserdata(std::nullopt);
+        // The settings file's place is fixed for the process: forget the key instead.
+        QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
     }
 
     void firstStartShowsTheGuideOnce_data()
@@ -187,7 +190,7 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariant()));
         QCOMPARE(home->property("depth").toInt(), 2);
         QVERIFY2(!tabBar->isVisible(), "a pushed detail page hides the tab bar");
-        QCOMPARE(home->findChild<QQuickItem *>(QStringLiteral("navTitle"))->property("text").toString(),
+        QCOMPARE(QmlScene::findUnder(home, QStringLiteral("navTitle"))->property("text").toString(),
                  QStringLiteral("详情"));
 
         tabs->setProperty("currentIndex", 2);

@@ -43,17 +43,28 @@ void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *f
 }
 } // namespace
 
+QList<QQuickItem *> QmlScene::findAllUnder(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    if (root)
+        collect(root, objectName, &found);
+    return found;
+}
+
+QQuickItem *QmlScene::findUnder(QQuickItem *root, const QString &objectName)
+{
+    const QList<QQuickItem *> found = findAllUnder(root, objectName);
+    return found.isEmpty() ? nullptr : found.constFirst();
+}
+
 QQuickItem *QmlScene::find(const QString &objectName) const
 {
-    const QList<QQuickItem *> found = findAll(objectName);
-    return found.isEmpty() ? nullptr : found.constFirst();
+    return findUnder(m_window->contentItem(), objectName);
 }
 
 QList<QQuickItem *> QmlScene::findAll(const QString &objectName) const
 {
-    QList<QQuickItem *> found;
-    collect(m_window->contentItem(), objectName, &found);
-    return found;
+    return findAllUnder(m_window->contentItem(), objectName);
 }
 
 void QmlScene::click(QQuickItem *item) const

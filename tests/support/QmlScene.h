@@ -19,6 +19,10 @@ public:
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
     [[nodiscard]] QList<QQuickItem *> findAll(const QString &objectName) const;
 
+    // Items by objectName in the visual tree under root (views' delegates included).
+    [[nodiscard]] static QList<QQuickItem *> findAllUnder(QQuickItem *root, const QString &objectName);
+    [[nodiscard]] static QQuickItem *findUnder(QQuickItem *root, const QString &objectName);
+
     // Clicks the centre of an item.
     void click(QQuickItem *item) const;
     // Drags with the mouse from one point of the window to another, in steps.

@@ -1,6 +1,8 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 
 TestEnvironment::TestEnvironment()
 {
@@ -19,4 +21,22 @@ void TestEnvironment::useService(const QUrl &url, int timeoutMs)
     config.serviceUrl = url;
     config.requestTimeoutMs = timeoutMs;
     AppConfig::setCurrent(config);
+}
+
+QStringList TestEnvironment::filesContaining(const QString &dir, const QString &text)
+{
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    QStringList found;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        if (!file.open(QIODevice::ReadOnly)) {
+            found.append(file.fileName() + QStringLiteral(" (unreadable, so unchecked)"));
+            continue;
+        }
+        const QByteArray bytes = file.readAll();
+        if (bytes.contains(text.toUtf8()) || bytes.contains(utf16))
+            found.append(file.fileName());
+    }
+    return found;
 }

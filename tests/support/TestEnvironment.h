@@ -2,6 +2,7 @@
 
 #include "app/AppConfig.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -13,6 +14,9 @@ public:
     TestEnvironment();
     [[nodiscard]] QString home() const { return m_home.path(); }
     static void useService(const QUrl &url, int timeoutMs = 2000);
+
+    // The files below `dir` whose bytes hold `text` in UTF-8 or UTF-16.
+    [[nodiscard]] static QStringList filesContaining(const QString &dir, const QString &text);
 
 private:
     QTemporaryDir m_home;

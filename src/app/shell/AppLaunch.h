@@ -2,11 +2,12 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QQuickWindow>
 #include <QSize>
 #include <QStringList>
 
 class QQmlApplicationEngine;
-class QQuickWindow;
+
 
 // Start-up, in order: create the window, pick its root (the guide on the first start,
 // the tabs otherwise), prepare the database and restore the session (a remembered user

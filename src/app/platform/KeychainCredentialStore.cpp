@@ -1,0 +1,56 @@
+#include "KeychainCredentialStore.h"
+
+#include "app/AppConfig.h"
+
+#include <QEventLoop>
+#include <qt6keychain/keychain.h>
+
+QString KeychainCredentialStore::serviceName()
+{
+    return QStringLiteral("ovenda ") + AppConfig::current().endpoint().toString();
+}
+
+CredentialStore::Result KeychainCredentialStore::run(QKeychain::Job &job)
+{
+    job.setAutoDelete(false);
+    bool finished = false;
+    QEventLoop loop;
+    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
+        finished = true;
+        loop.quit();
+    });
+    job.start();
+    if (!finished)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (job.error() != QKeychain::NoError)
+        return {false, {}, job.errorString()};
+    return {true, {}, {}};
+}
+
+CredentialStore::Result KeychainCredentialStore::read(const QString &key)
+{
+    QKeychain::ReadPasswordJob job(serviceName());
+    job.setKey(key);
+    Result result = run(job);
+    if (result.ok)
+        result.secret = job.textData();
+    return result;
+}
+
+CredentialStore::Result KeychainCredentialStore::write(const QString &key, const QString &secret)
+{
+    QKeychain::WritePasswordJob job(serviceName());
+    job.setKey(key);
+    job.setTextData(secret);
+    return run(job);
+}
+
+CredentialStore::Result KeychainCredentialStore::remove(const QString &key)
+{
+    QKeychain::DeletePasswordJob job(serviceName());
+    job.setKey(key);
+    Result result = run(job);
+    if (!result.ok && job.error() == QKeychain::EntryNotFound)
+        return {true, {}, {}};
+    return result;
+}

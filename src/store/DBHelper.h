@@ -1,0 +1,64 @@
+#pragma once
+
+#include "UserModel.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariantList>
+
+class QSqlQuery;
+
+// The client's SQLite database "zbkbox.db": the remembered user, the message table and the
+// H5 games played. Open one for an action and let it go; several may be open at once, each
+// on its own connection. Every value is bound as a parameter. A statement that fails is
+// logged and otherwise ignored: queries then return no rows, so an unreadable file or a
+// missing table reads as "nothing stored" and the file itself is left as it was.
+class DBHelper
+{
+public:
+    using Rows = QList<QSqlRecord>;
+
+    DBHelper(); // the default file, created with its directory when missing
+    explicit DBHelper(const QString &path);
+    ~DBHelper();
+    DBHelper(const DBHelper &) = delete;
+    DBHelper &operator=(const DBHelper &) = delete;
+
+    [[nodiscard]] static QString defaultPath();
+
+    void inittables();
+    [[nodiscard]] bool istableexits(const QString &tableName);
+
+    // Table user keeps one row: the same user is updated in place, another replaces it.
+    // Returns whether the row is now stored.
+    bool loginWithUsername(const QString &username, const UserModel &user);
+    void logout(const QString &username);
+    [[nodiscard]] Rows getUser();
+
+    [[nodiscard]] int getmsgmaxid();
+    void addmsgWithMid(const QString &title, const QString &content, int date);
+    [[nodiscard]] Rows getallmsg();
+    [[nodiscard]] Rows getOneMsg(int mid);
+    void changeRead(int mid);
+    void changeAllRead();
+    void changeIsDelete(int mid);
+    void changeIsExtend(int mid);
+
+    void insertH5Game(const QString &title, const QString &url, const QString &gameicon);
+    // Adds a played game unless one with the same title is already listed.
+    void insertH5GameOnce(const QString &title, const QString &url, const QString &gameicon);
+    [[nodiscard]] Rows getH5Game();
+    void clearH5Game();
+
+    void close();
+
+private:
+    bool run(QSqlQuery &query, const QString &statement, const QVariantList &values);
+    bool exec(const QString &statement, const QVariantList &values = {});
+    Rows select(const QString &statement, const QVariantList &values = {});
+
+    QString m_connectionName;
+    QSqlDatabase m_db;
+};

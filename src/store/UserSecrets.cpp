@@ -1,0 +1,48 @@
+#include "UserSecrets.h"
+
+#include "app/platform/CredentialStore.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcSecrets, "ovenda.secrets")
+
+namespace {
+const QString PasswordKey = QStringLiteral("password");
+const QString TokenKey = QStringLiteral("token");
+} // namespace
+
+bool UserSecrets::save(const QString &rememberedAs, const UserModel &user, QString *why)
+{
+    const QJsonObject entry{{PasswordKey, user.password}, {TokenKey, user.token}};
+    const auto result = CredentialStore::shared().write(
+        rememberedAs, QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact)));
+    if (!result.ok)
+        *why = result.error;
+    return result.ok;
+}
+
+bool UserSecrets::load(UserModel &user, QString *why)
+{
+    const auto result = CredentialStore::shared().read(user.username);
+    if (!result.ok) {
+        *why = result.error;
+        return false;
+    }
+    const QJsonObject entry = QJsonDocument::fromJson(result.secret.toUtf8()).object();
+    if (!entry.value(PasswordKey).isString()) {
+        *why = QStringLiteral("the stored entry holds no password");
+        return false;
+    }
+    user.password = entry.value(PasswordKey).toString();
+    user.token = entry.value(TokenKey).toString();
+    return true;
+}
+
+void UserSecrets::erase(const QString &rememberedAs)
+{
+    const auto result = CredentialStore::shared().remove(rememberedAs);
+    if (!result.ok)
+        qCWarning(lcSecrets) << "could not remove the stored password of" << rememberedAs << ":" << result.error;
+}

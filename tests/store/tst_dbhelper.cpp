@@ -1,0 +1,353 @@
+// The local database against a real SQLite file in a temporary directory.
+#include "LogCapture.h"
+#include "store/DBHelper.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <unistd.h>
+
+namespace {
+// Reads the file over a connection of its own, so what DBHelper wrote is seen independently.
+// Each row is its columns joined by "|".
+QStringList rawRows(const QString &path, const QString &sql)
+{
+    QStringList rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(sql, db);
+            while (query.next()) {
+                QStringList columns;
+                for (int i = 0; i < query.record().count(); ++i)
+                    columns.append(query.value(i).toString());
+                rows.append(columns.join(u'|'));
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+    return rows;
+}
+
+UserModel user(int uid, const QString &mob = QStringLiteral("13800138000"))
+{
+    UserModel u;
+    u.mob = mob;
+    u.autologin = 1;
+    u.token = QStringLiteral("token-%1").arg(uid);
+    u.tgid = 8999;
+    u.uid = uid;
+    u.password = QStringLiteral("password-%1").arg(uid);
+    return u;
+}
+
+const QString UserColumns = QStringLiteral("select username,mob,tgid,token,uid,autologin,password from user");
+} // namespace
+
+using Login = QPair<QString, int>; // user name, uid
+Q_DECLARE_METATYPE(QList<Login>)
+
+class DBHelperTest : public QObject
+{
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_path;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("%1.db").arg(QTest::currentTestFunction()));
+        QFile::remove(m_path);
+    }
+
+    void firstStartCreatesTheSchemaAsWritten()
+    {
+        {
+            DBHelper db(m_path);
+            db.inittables();
+            db.close();
+        }
+        const QStringList expected = {
+            "h5game|CREATE TABLE h5game(mid integer primary key autoincrement,title varchar(50),url varchar(50),gameicon varchar(50))",
+            "msg|CREATE TABLE msg(mid integer primary key autoincrement,title varchar(50),content text,date integer,read integer,isDelete integer,isExtend integer)",
+            "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token varchar(50),uid integer,autologin integer,password varchar(50))",
+        };
+        QCOMPARE(rawRows(m_path, "select name,sql from sqlite_master where type='table' and name<>'sqlite_sequence' order by name"),
+                 expected);
+    }
+
+    void secondStartCreatesNothing()
+    {
+        {
+            DBHelper db(m_path);
+            db.inittables();
+            db.loginWithUsername("demo", user(1));
+            db.insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
+        }
+        const QStringList schema = rawRows(m_path, "select type,name,sql from sqlite_master order by name");
+        LogCapture log;
+        DBHelper db(m_path);
+        db.inittables();
+        QCOMPARE(log.messages(), QStringList()); // no create statement ran and failed
+        QCOMPARE(rawRows(m_path, "select type,name,sql from sqlite_master order by name"), schema);
+        QCOMPARE(db.getUser().size(), 1);
+        QCOMPARE(db.getH5Game().size(), 1);
+    }
+
+    void istableexits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("user") << "user" << true;
+        QTest::newRow("h5game") << "h5game" << true;
+        QTest::newRow("missing") << "games" << false;
+        QTest::newRow("case differs") << "USER" << false;
+        QTest::newRow("quote") << "user' or name<>'" << false;
+    }
+
+    void istableexits()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, exists);
+        DBHelper db(m_path);
+        db.inittables();
+        QCOMPARE(db.istableexits(name), exists);
+    }
+
+    void userTableKeepsOnlyTheLastUser_data()
+    {
+        QTest::addColumn<QList<Login>>("logins");
+        QTest::addColumn<QString>("remembered"); // user name|uid of the one row
+        QTest::newRow("one") << QList<Login>{{"A", 1}} << "A|1";
+        QTest::newRow("A then B leaves B") << QList<Login>{{"A", 1}, {"B", 2}} << "B|2";
+        QTest::newRow("A again replaces B") << QList<Login>{{"A", 1}, {"B", 2}, {"A", 3}} << "A|3";
+        QTest::newRow("same user in place") << QList<Login>{{"A", 1}, {"A", 4}} << "A|4";
+        QTest::newRow("quote in name") << QList<Login>{{"A", 1}, {"o'neil", 2}} << "o'neil|2";
+        QTest::newRow("quote matching all rows") << QList<Login>{{"A", 1}, {"x' or '1'='1", 2}} << "x' or '1'='1|2";
+        QTest::newRow("same name with quote") << QList<Login>{{"o'neil", 1}, {"o'neil", 5}} << "o'neil|5";
+    }
+
+    void userTableKeepsOnlyTheLastUser()
+    {
+        QFETCH(QList<Login>, logins);
+        QFETCH(QString, remembered);
+        DBHelper db(m_path);
+        db.inittables();
+        for (const Login &login : logins)
+            QVERIFY(db.loginWithUsername(login.first, user(login.second)));
+        QCOMPARE(rawRows(m_path, "select username,uid from user"), QStringList{remembered});
+    }
+
+    void userRowHoldsNoSecret()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        db.loginWithUsername("demo", user(7, "139"));
+        // username, mob, tgid, token, uid, autologin, password: token and password stay empty.
+        QCOMPARE(rawRows(m_path, UserColumns), QStringList{"demo|139|8999||7|1|"});
+        UserModel changed = user(7, "");
+        changed.autologin = 0;
+        db.loginWithUsername("demo", changed);
+        QCOMPARE(rawRows(m_path, UserColumns), QStringList{"demo||8999||7|0|"});
+
+        const DBHelper::Rows rows = db.getUser();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("username").toString(), QString("demo"));
+        QCOMPARE(rows.first().value("tgid").toInt(), 8999);
+    }
+
+    void failedInsertKeepsThePreviousUser()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        db.loginWithUsername("A", user(1));
+        { // stands for a full disk: the insert of a new user fails after its delete ran
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "trigger");
+            raw.setDatabaseName(m_path);
+            QVERIFY(raw.open());
+            QSqlQuery(raw).exec("create trigger refuse before insert on user begin select raise(abort,'full'); end");
+        }
+        QSqlDatabase::removeDatabase("trigger");
+        LogCapture log;
+        QVERIFY(!db.loginWithUsername("B", user(2)));
+        QVERIFY(log.contains("full"));
+        QCOMPARE(rawRows(m_path, "select username,uid from user"), QStringList{"A|1"});
+    }
+
+    void readOnlyFileStillReads()
+    {
+        if (geteuid() == 0)
+            QSKIP("root writes into read-only files");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("zbkbox.db");
+        {
+            DBHelper db(path);
+            db.inittables();
+            db.loginWithUsername("A", user(1));
+        }
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        LogCapture log;
+        {
+            DBHelper db(path);
+            db.inittables();
+            QCOMPARE(db.getUser().size(), 1);
+            QVERIFY(!db.loginWithUsername("B", user(2)));
+            db.logout("A");
+        }
+        QVERIFY(log.contains("readonly"));
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(rawRows(path, "select username,autologin from user"), QStringList{"A|1"});
+    }
+
+    void logoutClearsAutologinOfThatUserOnly()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        db.loginWithUsername("A", user(1));
+        db.logout("x' or username<>'");
+        db.logout("B");
+        QCOMPARE(rawRows(m_path, "select username,autologin from user"), QStringList{"A|1"});
+        db.logout("A");
+        QCOMPARE(rawRows(m_path, "select username,uid,autologin from user"), QStringList{"A|1|0"});
+    }
+
+    void playedGamesAreUniqueAndInFirstPlayedOrder()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        db.insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
+        db.insertH5GameOnce("Tom's \"Tiles\"", "http://h/tiles.html?a='1'", "http://h/t.png");
+        db.insertH5GameOnce("Snake", "http://h/other.html", "http://h/other.png");
+        db.insertH5GameOnce("Bubbles", "http://h/bubbles.html", "");
+        QCOMPARE(rawRows(m_path, "select mid,title,url,gameicon from h5game"),
+                 (QStringList{"1|Snake|http://h/snake.html|http://h/snake.png",
+                              "2|Tom's \"Tiles\"|http://h/tiles.html?a='1'|http://h/t.png",
+                              "3|Bubbles|http://h/bubbles.html|"}));
+        const DBHelper::Rows rows = db.getH5Game();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(1).value("title").toString(), QString("Tom's \"Tiles\""));
+
+        db.clearH5Game();
+        QVERIFY(db.getH5Game().isEmpty());
+        db.insertH5GameOnce("Snake", "http://h/snake.html", "");
+        QCOMPARE(db.getH5Game().size(), 1);
+    }
+
+    void messages()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        QCOMPARE(db.getmsgmaxid(), 0);
+        db.addmsgWithMid("old", "first", 100);
+        db.addmsgWithMid("it's new", "a 'quoted' text", 300);
+        db.addmsgWithMid("middle", "", 200);
+        QCOMPARE(db.getmsgmaxid(), 3);
+
+        QStringList titles;
+        for (const QSqlRecord &row : db.getallmsg())
+            titles.append(row.value("title").toString());
+        QCOMPARE(titles, (QStringList{"it's new", "middle", "old"}));
+
+        db.changeRead(2);
+        db.changeIsDelete(3);
+        db.changeIsExtend(1);
+        const QString flags = QStringLiteral("select mid,read,isDelete,isExtend from msg order by mid");
+        QCOMPARE(rawRows(m_path, flags), (QStringList{"1|0|0|1", "2|1|0|0", "3|0|1|0"}));
+        db.changeAllRead();
+        QCOMPARE(rawRows(m_path, flags), (QStringList{"1|1|0|1", "2|1|0|0", "3|1|1|0"}));
+
+        const DBHelper::Rows one = db.getOneMsg(2);
+        QCOMPARE(one.size(), 1);
+        QCOMPARE(one.first().value("content").toString(), QString("a 'quoted' text"));
+        QCOMPARE(one.first().value("date").toInt(), 300);
+        QVERIFY(db.getOneMsg(9).isEmpty());
+    }
+
+    void severalOpenAtOnce()
+    {
+        LogCapture log;
+        {
+            auto first = std::make_unique<DBHelper>(m_path);
+            first->inittables();
+            DBHelper second(m_path);
+            first->loginWithUsername("demo", user(1));
+            QCOMPARE(second.getUser().size(), 1);
+            first.reset(); // closed while the other is still in use
+            second.insertH5Game("Snake", "u", "i");
+            QCOMPARE(second.getH5Game().size(), 1);
+        }
+        QCOMPARE(log.messages(), QStringList()); // e.g. no "connection still in use"
+    }
+
+    // A file that is no database, a directory that cannot hold one, a missing table: reads
+    // give no rows, writes are refused, the file stays as it was and the log says why.
+    void unusableDatabase_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("not a database") << "garbage" << "file is not a database";
+        QTest::newRow("directory is a file") << "parent-file" << "cannot open";
+        QTest::newRow("read-only directory") << "read-only" << "unable to open";
+        QTest::newRow("tables missing") << "no-tables" << "no such table";
+    }
+
+    void unusableDatabase()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, logged);
+        QTemporaryDir dir;
+        QString path = dir.filePath("zbkbox.db");
+        QByteArray original;
+        if (kind == "garbage") {
+            original = QByteArray("PK\x03\x04 this is a zip archive, not a database ").repeated(20);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        } else if (kind == "parent-file") {
+            QFile blocker(dir.filePath("data"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            original = "not a directory";
+            blocker.write(original);
+            path = dir.filePath("data/zbkbox.db");
+        } else if (kind == "read-only") {
+            if (geteuid() == 0)
+                QSKIP("root writes into read-only directories");
+            QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        }
+
+        LogCapture log;
+        {
+            DBHelper db(path);
+            if (kind != "no-tables")
+                db.inittables();
+            QVERIFY(db.getUser().isEmpty());
+            QVERIFY(db.getH5Game().isEmpty());
+            QVERIFY(db.getallmsg().isEmpty());
+            QCOMPARE(db.getmsgmaxid(), 0);
+            QVERIFY(!db.loginWithUsername("demo", user(1)));
+            db.insertH5GameOnce("Snake", "u", "i");
+            db.logout("demo");
+        }
+        QVERIFY2(log.contains(logged), qPrintable(log.messages().join('\n')));
+
+        if (kind == "garbage") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), original);
+        } else if (kind == "parent-file") {
+            QFile blocker(dir.filePath("data"));
+            QVERIFY(blocker.open(QIODevice::ReadOnly));
+            QCOMPARE(blocker.readAll(), original);
+        } else if (kind == "read-only") {
+            QVERIFY(!QFile::exists(path));
+            QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(DBHelperTest)
+#include "tst_dbhelper.moc"

@@ -1,0 +1,253 @@
+// The session: restore at start-up with its re-login against the scripted peer, login and
+// logout, over a real database file in a temporary HOME.
+#include "LogCapture.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/platform/KeychainCredentialStore.h"
+#include "app/platform/MemoryCredentialStore.h"
+#include "store/DBHelper.h"
+#include "store/TempData.h"
+#include "store/UserHelper.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+using Response = TestPeer::Response;
+using Restore = UserHelper::Restore;
+
+namespace {
+const QString Password = QStringLiteral("Pw-7Qx9zK-typed");
+const QString StoredToken = QStringLiteral("tok-1f9a77c2e0");
+const QString NewToken = QStringLiteral("tok-2b81d4aa93");
+
+QJsonObject userReply(const QString &name, const QString &token, const QString &mob, int uid)
+{
+    return {{"username", name}, {"token", token}, {"mob", mob}, {"uid", uid}, {"tgid", 8999}};
+}
+
+// username|mob|tgid|token|uid|autologin|password of each row of table user
+QStringList userRows()
+{
+    QStringList rows;
+    DBHelper db;
+    for (const QSqlRecord &row : db.getUser()) {
+        QStringList columns;
+        for (const char *name : {"username", "mob", "tgid", "token", "uid", "autologin", "password"})
+            columns.append(row.value(name).toString());
+        rows.append(columns.join(u'|'));
+    }
+    return rows;
+}
+
+// A login in an earlier run: remembered, then the process ended.
+void rememberFromEarlierRun(const QString &name = QStringLiteral("demo"))
+{
+    UserHelper::startSession(name, userReply(name, StoredToken, "13800138000", 7), Password);
+    TempData::setuserdata(std::nullopt);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
+
+Q_DECLARE_METATYPE(Response)
+
+class SessionTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    TestPeer m_peer;
+
+    [[nodiscard]] QStringList filesHoldingSecrets() const
+    {
+        QStringList found;
+        for (const QString &secret : {Password, StoredToken, NewToken})
+            found += TestEnvironment::filesContaining(m_env.home(), secret);
+        return found;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QCoreApplication::setApplicationName("ovenda");
+        QVERIFY(m_peer.listen());
+        TestEnvironment::useService(m_peer.url());
+        AppConfig config = AppConfig::current();
+        config.resourcesDir = m_env.home(); // no channel marker: the default channel
+        AppConfig::setCurrent(config);
+        QCOMPARE(DBHelper::defaultPath(), m_env.home() + "/data/ovenda/zbkbox.db");
+    }
+
+    void init()
+    {
+        m_peer.requests.clear();
+        QFile::remove(DBHelper::defaultPath());
+        CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
+        TempData::setuserdata(std::nullopt);
+        // The start-up of a fresh install, which also creates the tables.
+        QCOMPARE(UserHelper::restoreSession(), Restore::NothingRemembered);
+    }
+
+    void firstStartSendsNothing()
+    {
+        QVERIFY(m_peer.requests.isEmpty());
+        QVERIFY(!TempData::getuserdata());
+        DBHelper db;
+        for (const char *table : {"user", "msg", "h5game"})
+            QVERIFY(db.istableexits(table));
+    }
+
+    void rememberedUserIsLoggedInAgain()
+    {
+        rememberFromEarlierRun();
+        m_peer.respond("login", Response::ok(userReply("demo", NewToken, "13900139000", 8)));
+        QSignalSpy changed(TempData::sharedview(), &TempData::userChanged);
+
+        QCOMPARE(UserHelper::restoreSession(), Restore::LoggedInAgain);
+
+        QCOMPARE(m_peer.apis(), QStringList{"login"});
+        QCOMPARE(m_peer.requests.first().value("username"), QString("demo"));
+        QCOMPARE(m_peer.requests.first().value("password"), Password);
+        const auto session = TempData::getuserdata();
+        QVERIFY(session);
+        QCOMPARE(session->token, NewToken);
+        QCOMPARE(session->mob, QString("13900139000"));
+        QCOMPARE(session->uid, 8);
+        QCOMPARE(session->password, Password);
+        QCOMPARE(session->autologin, 1);
+        QVERIFY(changed.size() >= 1);
+        QCOMPARE(TempData::sharedview()->property("username").toString(), QString("demo"));
+        QVERIFY(TempData::sharedview()->property("loggedIn").toBool());
+
+        QCOMPARE(userRows(), QStringList{"demo|13900139000|8999||8|1|"});
+        QVERIFY(CredentialStore::shared().read("demo").secret.contains(NewToken));
+        QCOMPARE(filesHoldingSecrets(), QStringList());
+    }
+
+    void failedReLoginKeepsTheRestoredUser_data()
+    {
+        QTest::addColumn<Response>("reply");
+        QTest::newRow("refused") << Response::refused("密码错误");
+        QTest::newRow("server error, empty body") << Response::raw(503, "");
+        QTest::newRow("not JSON") << Response::raw(200, "<html>busy</html>");
+        QTest::newRow("ok without a user") << Response::ok(QJsonValue::Null);
+        QTest::newRow("ok with a list") << Response::ok(QJsonArray{1, 2});
+    }
+
+    void failedReLoginKeepsTheRestoredUser()
+    {
+        QFETCH(Response, reply);
+        rememberFromEarlierRun();
+        const QStringList row = userRows();
+        m_peer.respond("login", reply);
+
+        QCOMPARE(UserHelper::restoreSession(), Restore::KeptStoredSession);
+
+        QCOMPARE(m_peer.requests.size(), 1);
+        const auto session = TempData::getuserdata();
+        QVERIFY(session);
+        QCOMPARE(session->username, QString("demo"));
+        QCOMPARE(session->token, StoredToken);
+        QCOMPARE(session->mob, QString("13800138000"));
+        QCOMPARE(session->uid, 7);
+        QCOMPARE(userRows(), row);
+    }
+
+    void logoutStopsAutomaticLogin()
+    {
+        UserHelper::startSession("demo", userReply("demo", StoredToken, "", 7), Password);
+        UserHelper::endSession();
+        QVERIFY(!TempData::getuserdata());
+        QVERIFY(!TempData::sharedview()->property("loggedIn").toBool());
+        QCOMPARE(userRows(), QStringList{"demo||8999||7|0|"});
+        QVERIFY(!CredentialStore::shared().read("demo").ok);
+
+        QCOMPARE(UserHelper::restoreSession(), Restore::LoggedOut);
+        QVERIFY(m_peer.requests.isEmpty());
+        QVERIFY(!TempData::getuserdata());
+        QCOMPARE(UserHelper::rememberedUsername(), QString("demo"));
+    }
+
+    void aNewUserTakesThePreviousUsersPlace()
+    {
+        UserHelper::startSession("A", userReply("A", "tok-a", "", 1), "pw-a");
+        UserHelper::startSession("B", userReply("B", "tok-b", "", 2), "pw-b");
+        QCOMPARE(UserHelper::rememberedUsername(), QString("B"));
+        QVERIFY(!CredentialStore::shared().read("A").ok);
+        QVERIFY(CredentialStore::shared().read("B").secret.contains("pw-b"));
+        QCOMPARE(TempData::getuserdata()->token, QString("tok-b"));
+    }
+
+    void quoteInUserName()
+    {
+        rememberFromEarlierRun("o'brien\"x");
+        m_peer.respond("login", Response::ok(userReply("o'brien\"x", NewToken, "", 7)));
+        QCOMPARE(UserHelper::restoreSession(), Restore::LoggedInAgain);
+        QCOMPARE(m_peer.requests.size(), 1);
+        QCOMPARE(m_peer.requests.first().value("username"), QString("o'brien\"x"));
+        QCOMPARE(m_peer.requests.first().value("password"), Password);
+    }
+
+    // No Secret Service reachable: the name is remembered, nothing is kept in clear instead,
+    // no re-login is sent, and the log says why.
+    void withoutAKeychainNothingIsKeptInClear()
+    {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_env.home().toUtf8() + "/no-such-bus");
+        CredentialStore::setShared(std::make_unique<KeychainCredentialStore>());
+        LogCapture log;
+
+        rememberFromEarlierRun();
+        QVERIFY2(log.contains("is not kept"), qPrintable(log.messages().join('\n')));
+        QCOMPARE(UserHelper::restoreSession(), Restore::SecretsMissing);
+        QVERIFY2(log.contains("not logging"), qPrintable(log.messages().join('\n')));
+
+        QVERIFY(m_peer.requests.isEmpty());
+        QVERIFY(!TempData::getuserdata());
+        QCOMPARE(UserHelper::rememberedUsername(), QString("demo"));
+        QCOMPARE(filesHoldingSecrets(), QStringList());
+    }
+
+    // A data file that is not a database: the app starts with nobody remembered, keeps the
+    // file as it was, and does not strand secrets for a user it could not remember.
+    void unreadableDatabaseStartsWithNobody()
+    {
+        const QByteArray garbage = QByteArray("not a database at all ").repeated(30);
+        QFile file(DBHelper::defaultPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        file.close();
+        LogCapture log;
+
+        QCOMPARE(UserHelper::restoreSession(), Restore::NothingRemembered);
+        QVERIFY(m_peer.requests.isEmpty());
+        QVERIFY(log.contains("file is not a database"));
+
+        UserHelper::startSession("demo", userReply("demo", StoredToken, "", 7), Password);
+        QCOMPARE(TempData::getuserdata()->token, StoredToken);
+        QVERIFY(log.contains("is not remembered"));
+        QVERIFY(!CredentialStore::shared().read("demo").ok);
+        QCOMPARE(fileBytes(DBHelper::defaultPath()), garbage);
+    }
+
+    void sessionNotifiesOnlyOnChange()
+    {
+        QSignalSpy changed(TempData::sharedview(), &TempData::userChanged);
+        UserModel user;
+        user.username = "demo";
+        TempData::setuserdata(user);
+        TempData::setuserdata(user);
+        QCOMPARE(changed.size(), 1);
+        user.mob = "139";
+        TempData::setuserdata(user); // phone bound: same user, new record
+        QCOMPARE(changed.size(), 2);
+        TempData::setuserdata(std::nullopt);
+        QCOMPARE(changed.size(), 3);
+        QCOMPARE(TempData::sharedview()->property("username").toString(), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(SessionTest)
+#include "tst_session.moc"
