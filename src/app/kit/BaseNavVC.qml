@@ -2,15 +2,20 @@ import QtQuick
 import QtQuick.Controls
 
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
-// its own top bar sets `navigationBarHidden: true`.
+// its own top bar sets `navigationBarHidden: true`. Every page pushed here is given `nav`
+// (this stack) and `shell` (the tab screen, which opens pages by name).
 Item {
     id: nav
+    property var shell: null
     property alias initialItem: stack.initialItem
     readonly property alias depth: stack.depth
     readonly property alias currentItem: stack.currentItem
     property Item backImage: null // kept for parity with the phone build; nothing sets it
 
-    function push(page, properties) { return stack.push(page, properties || {}) }
+    function push(page, properties) {
+        const given = Object.assign({ nav: nav, shell: nav.shell }, properties || {})
+        return stack.push(page, given)
+    }
     function pop() { if (stack.depth > 1) stack.pop() }
 
     readonly property bool barHidden: stack.currentItem !== null && stack.currentItem.navigationBarHidden === true

@@ -1,12 +1,14 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
 // A picture loaded by address through the disk cache, with a named placeholder shown
-// while it loads, for an empty address and after a failed load.
+// while it loads, for an empty address and after a failed load; `radius` rounds it.
 Item {
     id: root
     property url source
     property string placeholder: "zbk_place_head"
     property int fillMode: Image.PreserveAspectCrop
+    property real radius: 0
     readonly property int status: picture.status
     readonly property bool showingPlaceholder: picture.status !== Image.Ready
 
@@ -26,5 +28,14 @@ Item {
         asynchronous: true
         fillMode: root.fillMode
         clip: root.fillMode === Image.PreserveAspectCrop
+    }
+
+    layer.enabled: radius > 0
+    layer.effect: OpacityMask {
+        maskSource: Rectangle {
+            width: root.width
+            height: root.height
+            radius: root.radius
+        }
     }
 }

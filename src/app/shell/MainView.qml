@@ -5,6 +5,8 @@ import Ovenda.Shell
 
 // The four tabs, each its own navigation stack, over a white tab bar. Pushed detail pages
 // hide the bar; `overlayHost` lies over everything so masks and panels cover the bar too.
+// Screens open other screens by name through `pushRoute` and `present`, so no screen
+// module needs to know another.
 Item {
     id: main
     readonly property alias controller: tabs
@@ -12,11 +14,62 @@ Item {
     readonly property var stacks: [homeStack, serverStack, searchStack, mineStack]
     readonly property var currentStack: stacks[tabs.currentIndex]
 
+    // Screen name → the component of its view.
+    readonly property var routes: ({
+    })
+
     MainViewController { id: tabs }
+
+    function selectTab(index) { tabs.selectTab(index) }
+
+    // Pushes the screen called `name` onto `nav` (the opener's stack).
+    function pushRoute(nav, name, properties) {
+        if (!routes[name]) {
+            console.warn("no screen called", name)
+            return null
+        }
+        return nav.push(routes[name], properties)
+    }
+
+    // Shows the screen called `name` full screen over the tabs, sliding up. It gets
+    // `shell` and `presentation`, whose dismiss() slides it away again.
+    function present(name, properties) {
+        if (!routes[name]) {
+            console.warn("no screen called", name)
+            return null
+        }
+        const holder = presentedComponent.createObject(overlayHost)
+        holder.show(routes[name], Object.assign({ shell: main, presentation: holder }, properties || {}))
+        return holder
+    }
 
     // Returns a new navigation stack whose root is `page`.
     function addNavigationItemForViewController(page) {
-        return navComponent.createObject(pages, { initialItem: page })
+        return navComponent.createObject(pages, { initialItem: page, shell: main })
+    }
+
+    Component {
+        id: presentedComponent
+        Item {
+            id: holder
+            objectName: "presented"
+            width: main.width
+            height: main.height
+            y: main.height
+            property Item page: null
+            function show(component, properties) {
+                page = component.createObject(holder, properties)
+                page.anchors.fill = holder
+                slideIn.start()
+            }
+            function dismiss() { slideOut.start() }
+            MouseArea { anchors.fill: parent } // nothing under it takes touches
+            NumberAnimation on y { id: slideIn; running: false; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation on y {
+                id: slideOut; running: false; to: main.height; duration: 300; easing.type: Easing.InCubic
+                onFinished: holder.destroy()
+            }
+        }
     }
 
     StackLayout {
@@ -26,15 +79,15 @@ Item {
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
         currentIndex: tabs.currentIndex
 
-        BaseNavVC { id: homeStack; objectName: "stack0"; initialItem: TabPage { title: "游戏" } }
-        BaseNavVC { id: serverStack; objectName: "stack1"; initialItem: TabPage { title: "开服" } }
-        BaseNavVC { id: searchStack; objectName: "stack2"; initialItem: TabPage { title: "搜索" } }
-        BaseNavVC { id: mineStack; objectName: "stack3"; initialItem: TabPage { title: "我的" } }
+        BaseNavVC { id: homeStack; objectName: "stack0"; shell: main; initialItem: TabPage { title: "游戏"; nav: homeStack; shell: main } }
+        BaseNavVC { id: serverStack; objectName: "stack1"; shell: main; initialItem: TabPage { title: "开服"; nav: serverStack; shell: main } }
+        BaseNavVC { id: searchStack; objectName: "stack2"; shell: main; initialItem: TabPage { title: "搜索"; nav: searchStack; shell: main } }
+        BaseNavVC { id: mineStack; objectName: "stack3"; shell: main; initialItem: TabPage { title: "我的"; nav: mineStack; shell: main } }
     }
 
     Component {
         id: navComponent
-        BaseNavVC {}
+        BaseNavVC { shell: main }
     }
 
     Rectangle {

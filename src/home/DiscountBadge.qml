@@ -1,0 +1,18 @@
+import QtQuick
+import Ovenda.Kit
+
+// "%@折" in white on the brand colour, 50 × 20, corner radius 10.
+Rectangle {
+    property alias text: label.text
+    width: 50
+    height: 20
+    radius: 10
+    color: Theme.brand
+    Text {
+        id: label
+        objectName: "discount"
+        anchors.centerIn: parent
+        color: "white"
+        font.pixelSize: 12
+    }
+}

@@ -1,0 +1,49 @@
+#include "H5GameCell.h"
+
+#include "GameCell.h"
+
+#include <QMetaObject>
+
+H5GameCell::H5GameCell(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void H5GameCell::setCellData(const GameModel &model)
+{
+    m_gameModel = model;
+    m_hasRecord = true;
+    Q_EMIT gameModelChanged();
+}
+
+QString H5GameCell::discountText() const
+{
+    return GameCell::discountTextFor(m_gameModel);
+}
+
+QString H5GameCell::platformLineFor(const GameModel &model)
+{
+    if (model.plat_id == QLatin1String("3"))
+        return QStringLiteral("%1 | Tamberi").arg(model.genre_name);
+    if (model.plat_id == QLatin1String("5"))
+        return QStringLiteral("%1 | dov").arg(model.genre_name);
+    return model.genre_name;
+}
+
+void H5GameCell::setDelegate(QObject *delegate)
+{
+    if (delegate == m_delegate)
+        return;
+    m_delegate = delegate;
+    Q_EMIT delegateChanged();
+}
+
+void H5GameCell::startTapped()
+{
+    if (!m_delegate)
+        return;
+    const QMetaObject *meta = m_delegate->metaObject();
+    if (meta->indexOfMethod("playGame(GameModel)") < 0)
+        return;
+    QMetaObject::invokeMethod(m_delegate, "playGame", Q_ARG(GameModel, m_gameModel));
+}

@@ -1,0 +1,154 @@
+// The game rows: what a (reused) row shows of its record, "下载" and "开始".
+#include "QmlScene.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/kit/OverlayCenter.h"
+#include "home/GameCell.h"
+#include "home/H5GameCell.h"
+
+#include <QDesktopServices>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+
+namespace {
+GameModel game(const QJsonObject &fields)
+{
+    return GameModel::modelWithDict(fields);
+}
+} // namespace
+
+// Stands where the home screen stands for an H5 row: it offers playGame:.
+class PlayRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QStringList played;
+    Q_INVOKABLE void playGame(const GameModel &model) { played.append(model.gamename); }
+};
+
+class AddressCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl &url) { opened.append(url); }
+};
+
+class RowsTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    QQmlEngine m_engine;
+
+private Q_SLOTS:
+    void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
+
+    void reusedRowRedrawsEverythingFromItsRecord()
+    {
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nGameRow {}"));
+        QVERIFY2(!scene.find(QStringLiteral("shoufaTag"))->isVisible(), "no record yet");
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(), QStringLiteral("qy_place_head"));
+
+        const GameModel tagged = game({{"gamename", "星海远征"}, {"genre_name", "策略"}, {"shoufa", "首发"},
+                                       {"app_discount", 3.5}, {"gameicon", "http://127.0.0.1:1/a.png"}});
+        const GameModel plain = game({{"gamename", "龙城"}, {"genre_name", "角色扮演"}, {"shoufa", ""},
+                                      {"app_discount", "10"}, {"gameicon", "http://127.0.0.1:1/b.png"}});
+        const GameModel fresh = game({{"gamename", "剑歌"}, {"shoufa", "独家"}});
+        scene.root()->setProperty("record", QVariant::fromValue(tagged));
+        QVERIFY(scene.find(QStringLiteral("shoufaTag"))->isVisible());
+        QCOMPARE(scene.find(QStringLiteral("discount"))->property("text").toString(), QStringLiteral("3.5折"));
+        scene.root()->setProperty("record", QVariant::fromValue(plain));
+        QCOMPARE(scene.find(QStringLiteral("name"))->property("text").toString(), QStringLiteral("龙城"));
+        QVERIFY(!scene.find(QStringLiteral("shoufaTag"))->isVisible());
+        QCOMPARE(scene.find(QStringLiteral("discount"))->property("text").toString(), QStringLiteral("10折"));
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("source").toUrl(), QUrl("http://127.0.0.1:1/b.png"));
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(), QStringLiteral("zbk_place_head"));
+        scene.root()->setProperty("record", QVariant::fromValue(fresh));
+        QVERIFY(scene.find(QStringLiteral("shoufaTag"))->isVisible());
+        QCOMPARE(scene.find(QStringLiteral("discount"))->property("text").toString(), QStringLiteral("折"));
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("source").toUrl(), QUrl());
+    }
+
+    void platformLine_data()
+    {
+        QTest::addColumn<QString>("plat_id");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("3") << "3" << "休闲 | Tamberi";
+        QTest::newRow("5") << "5" << "休闲 | dov";
+        QTest::newRow("4") << "4" << "休闲";
+        QTest::newRow("empty") << "" << "休闲";
+        QTest::newRow("3 with a space") << " 3" << "休闲";
+    }
+
+    void platformLine()
+    {
+        QFETCH(QString, plat_id);
+        QFETCH(QString, line);
+        QCOMPARE(H5GameCell::platformLineFor(game({{"genre_name", "休闲"}, {"plat_id", plat_id}})), line);
+    }
+
+    void h5RowShowsItsPlatformLine()
+    {
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nH5GameRow {}"));
+        scene.root()->setProperty("record", QVariant::fromValue(game({{"genre_name", "益智"}, {"plat_id", 5}})));
+        QCOMPARE(scene.find(QStringLiteral("platformLine"))->property("text").toString(), QStringLiteral("益智 | dov"));
+    }
+
+    void startGoesToTheDelegateOnly()
+    {
+        H5GameCell cell;
+        cell.setCellData(game({{"gamename", "泡泡龙"}}));
+        cell.startTapped(); // no delegate: nothing happens
+        PlayRecorder screen;
+        cell.setDelegate(&screen);
+        cell.startTapped();
+        QCOMPARE(screen.played, QStringList{QStringLiteral("泡泡龙")});
+        QObject noPlayGame;
+        cell.setDelegate(&noPlayGame);
+        cell.startTapped(); // a delegate without playGame: is left alone
+        {
+            PlayRecorder gone;
+            cell.setDelegate(&gone);
+        }
+        QVERIFY(!cell.delegate());
+        cell.startTapped();
+    }
+
+    void downloadOpensTheAddressEachTime()
+    {
+        TestPeer peer;
+        QVERIFY(peer.listen());
+        TestEnvironment::useService(peer.url());
+        AddressCatcher catcher;
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
+        OverlayCenter overlays;
+
+        GameCell cell;
+        cell.setCellData(game({{"gameid", "1007"}}));
+        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
+        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
+        cell.downloadTapped();
+        cell.downloadTapped();
+        QTRY_COMPARE(catcher.opened.size(), 2);
+        QCOMPARE(catcher.opened.constFirst(), QUrl(QStringLiteral("http://h/d/1007.apk")));
+        QCOMPARE(peer.requests.constFirst().paramText(),
+                 QStringLiteral("api=downloadgame&client_type=3&gameid=1007&plat_id=2&tgid=8999"));
+
+        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::refused(QStringLiteral("游戏已下架")));
+        cell.downloadTapped();
+        QTRY_COMPARE(overlays.toasts()->rowCount(), 1);
+        QCOMPARE(overlays.toasts()->toasts().constFirst().text, QStringLiteral("游戏已下架"));
+        QCOMPARE(catcher.opened.size(), 2);
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    }
+};
+
+QTEST_MAIN(RowsTest)
+#include "tst_rows.moc"
