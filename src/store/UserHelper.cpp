@@ -30,7 +30,8 @@ void remember(const QString &rememberAs, const UserModel &user)
     db.close();
     // Secrets without their row would never be read or removed again.
     if (!stored) {
-        qCWarning(lcSession) << "the login of" << rememberAs << "is not remembered: the database cannot be written";
+        qCWarning(lcSession).noquote() << "the login of" << rememberAs
+                                       << "is not remembered: the database cannot be written";
         return;
     }
     // A new user replaces the previous one, whose secrets go with it.
@@ -41,8 +42,8 @@ void remember(const QString &rememberAs, const UserModel &user)
     }
     QString why;
     if (!UserSecrets::save(rememberAs, user, &why))
-        qCWarning(lcSession) << "the password of" << rememberAs << "is not kept, so it will not be logged in at start-up:"
-                             << why;
+        qCWarning(lcSession).noquote() << "the password of" << rememberAs
+                                       << "is not kept, so it will not be logged in at start-up:" << why;
 }
 } // namespace
 
@@ -62,7 +63,8 @@ UserHelper::Restore UserHelper::restoreSession()
     UserModel user = userFromRow(rows.first());
     QString why;
     if (!UserSecrets::load(user, &why)) {
-        qCWarning(lcSession) << "not logging" << user.username << "in again: no password could be read back:" << why;
+        qCWarning(lcSession).noquote() << "not logging" << user.username
+                                       << "in again: the credential store gave no password:" << why;
         return Restore::SecretsMissing;
     }
     TempData::setuserdata(user);

@@ -44,5 +44,6 @@ void UserSecrets::erase(const QString &rememberedAs)
 {
     const auto result = CredentialStore::shared().remove(rememberedAs);
     if (!result.ok)
-        qCWarning(lcSecrets) << "could not remove the stored password of" << rememberedAs << ":" << result.error;
+        qCWarning(lcSecrets).noquote() << "could not remove the stored password of" << rememberedAs << ":"
+                                       << result.error;
 }

@@ -202,7 +202,7 @@ private Q_SLOTS:
         rememberFromEarlierRun();
         QVERIFY2(log.contains("is not kept"), qPrintable(log.messages().join('\n')));
         QCOMPARE(UserHelper::restoreSession(), Restore::SecretsMissing);
-        QVERIFY2(log.contains("not logging"), qPrintable(log.messages().join('\n')));
+        QVERIFY2(log.contains("not logging demo in again"), qPrintable(log.messages().join('\n')));
 
         QVERIFY(m_peer.requests.isEmpty());
         QVERIFY(!TempData::getuserdata());
