@@ -1,0 +1,176 @@
+import QtQuick
+import Ovenda.Kit
+import Ovenda.Home
+
+// The home tab: red top bar with the search box and "分享", the "手游" / "H5dov" switch,
+// the played strip, both lists, and the share panel and update prompt over everything.
+Rectangle {
+    id: home
+    property string title: "游戏"
+    property bool navigationBarHidden: true
+    property var nav
+    property var shell
+    readonly property alias vc: vc
+    color: "white"
+
+    HomeVC {
+        id: vc
+        title: home.title
+        onSwitchTab: (index) => home.shell.selectTab(index)
+        onPushGameDetail: (gid, gameid, gamename) =>
+            home.shell.pushRoute(home.nav, "GameDetailVC", { gid: gid, gameid: gameid, gamename: gamename })
+        onPushH5GameDetail: (gamename, gid, gameid) =>
+            home.shell.pushRoute(home.nav, "H5GameDetailVC", { gid: gid, gameid: gameid, gamename: gamename })
+        onPresentPlayer: (game) => home.shell.present("PlayH5GameVC", { gameModel: game })
+    }
+    Component.onCompleted: vc.viewDidLoad()
+
+    Rectangle {
+        id: topBar
+        width: parent.width
+        height: 64
+        color: Theme.brand
+
+        Rectangle {
+            objectName: "searchBox"
+            x: 30
+            y: 27
+            width: home.width - 110
+            height: 30
+            radius: 15
+            color: "white"
+            Image {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                sourceSize: Qt.size(40, 40)
+                source: Theme.picture("zbk_mine_search")
+            }
+            Text {
+                x: 38
+                anchors.verticalCenter: parent.verticalCenter
+                text: "请输入关键字"
+                font.pixelSize: 13
+                color: "#666666"
+            }
+            MouseArea { anchors.fill: parent; onClicked: vc.searchTapped() }
+        }
+        Row {
+            objectName: "shareButton"
+            x: home.width - 70
+            y: 27
+            height: 30
+            spacing: 3
+            Image {
+                anchors.verticalCenter: parent.verticalCenter
+                width: 16
+                height: 16
+                sourceSize: Qt.size(32, 32)
+                source: Theme.picture("zbk_home_share")
+            }
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "分享"
+                color: "white"
+                font.pixelSize: 13
+            }
+            MouseArea {
+                width: 60
+                height: 30
+                onClicked: vc.share()
+            }
+        }
+    }
+
+    Rectangle {
+        id: segmentBar
+        y: topBar.height
+        width: parent.width
+        height: 50
+        color: "#eeeeee"
+        SegmentSwitch {
+            objectName: "segmentSwitch"
+            anchors.centerIn: parent
+            items: ["手游", "H5dov"]
+            currentIndex: vc.segment
+            onActivated: (index) => vc.changeSegment(index)
+        }
+    }
+
+    PlayedStrip {
+        id: playedStrip
+        objectName: "playedStrip"
+        y: segmentBar.y + segmentBar.height
+        width: parent.width
+        vc: vc
+        visible: vc.segment === HomeVC.H5Games && vc.playedViewShown
+    }
+
+    RefreshableList {
+        id: gameList
+        objectName: "gameList"
+        y: segmentBar.y + segmentBar.height
+        width: parent.width
+        height: parent.height - y
+        visible: vc.segment === HomeVC.MobileGames
+        model: vc.gameAry
+        header: Item {
+            width: gameList.width
+            height: 130
+            BannerCarousel {
+                objectName: "banner"
+                anchors.fill: parent
+                pictures: vc.bannerPictures
+                onTapped: (index) => vc.bannerTapped(index)
+            }
+            Image {
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 10
+                source: Theme.picture("zbk_home_hu")
+                fillMode: Image.Stretch
+            }
+        }
+        delegate: GameRow {
+            required property int index
+            required property var record
+            objectName: "gameRow"
+            onTapped: vc.rowTapped(index)
+        }
+        onRefreshRequested: vc.headerRefresh()
+        onLoadMoreRequested: vc.footerRefresh()
+    }
+
+    RefreshableList {
+        id: h5List
+        objectName: "h5List"
+        y: playedStrip.visible ? playedStrip.y + playedStrip.height : segmentBar.y + segmentBar.height
+        width: parent.width
+        height: parent.height - y
+        visible: vc.segment === HomeVC.H5Games
+        model: vc.h5Ary
+        delegate: H5GameRow {
+            required property int index
+            required property var record
+            objectName: "h5Row"
+            delegate: vc
+            onTapped: vc.rowTapped(index)
+        }
+        onRefreshRequested: vc.headerRefresh()
+        onLoadMoreRequested: vc.footerRefresh()
+    }
+
+    ShareSheet {
+        objectName: "shareSheet"
+        parent: home.shell ? home.shell.overlayHost : home
+        anchors.fill: parent
+        vc: vc
+    }
+    UpdatePrompt {
+        objectName: "updatePrompt"
+        parent: home.shell ? home.shell.overlayHost : home
+        anchors.fill: parent
+        vc: vc
+    }
+}

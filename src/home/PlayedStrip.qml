@@ -1,0 +1,67 @@
+import QtQuick
+import Ovenda.Kit
+
+// "我玩过的：" — the H5 games played before, a row of icons that scrolls sideways, and
+// "点我清空".
+Rectangle {
+    id: strip
+    property QtObject vc: null
+    height: 100
+    color: "white"
+
+    Text {
+        x: 10
+        height: 30
+        verticalAlignment: Text.AlignVCenter
+        text: "我玩过的："
+        font.pixelSize: 13
+        color: Theme.brand
+    }
+    Text {
+        objectName: "clearPlayed"
+        x: strip.width - 80
+        width: 80
+        height: 30
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: "点我清空"
+        font.pixelSize: 13
+        color: "#666666"
+        MouseArea { anchors.fill: parent; onClicked: strip.vc.clearPlayed() }
+    }
+    ListView {
+        objectName: "playedList"
+        y: 30
+        width: strip.width
+        height: 70
+        orientation: ListView.Horizontal
+        clip: true
+        model: strip.vc ? strip.vc.playedAry : null
+        delegate: Item {
+            required property int index
+            required property string gamename
+            required property string gameicon
+            objectName: "playedItem"
+            width: strip.width / 4
+            height: 70
+            CachedImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: 50
+                height: 50
+                radius: 5
+                source: gameicon
+                placeholder: "zbk_place_head"
+            }
+            Text {
+                y: 52
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
+                text: gamename
+                font.pixelSize: 13
+                color: "#666666"
+            }
+            MouseArea { anchors.fill: parent; onClicked: strip.vc.playedTapped(index) }
+        }
+    }
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import Ovenda.Kit
+
+// A two-part switch in the brand colour: the selected part filled, the other outlined.
+Rectangle {
+    id: control
+    property var items: []
+    property int currentIndex: 0
+    signal activated(int index)
+    width: 200
+    height: 29
+    radius: 4
+    border.width: 1
+    border.color: Theme.brand
+    color: "white"
+    clip: true
+
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: control.items
+            delegate: Rectangle {
+                required property int index
+                required property string modelData
+                objectName: "segment" + index
+                width: control.width / control.items.length
+                height: control.height
+                radius: 4
+                color: index === control.currentIndex ? Theme.brand : "transparent"
+                Text {
+                    anchors.centerIn: parent
+                    text: modelData
+                    font.pixelSize: 13
+                    color: index === control.currentIndex ? "white" : Theme.brand
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (index !== control.currentIndex) control.activated(index)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Ovenda.Kit
+
+// The white share panel: four equal buttons side by side, each an icon and a label; a
+// press tells `delegete` (the home screen) shareClick: with the button's tag.
+Rectangle {
+    id: panel
+    property QtObject delegete: null
+    readonly property var targets: [
+        { label: "微信朋友圈", icon: "zbk_home_share1.png", tag: 101 },
+        { label: "微信", icon: "zbk_home_share2.png", tag: 102 },
+        { label: "手机QQ", icon: "zbk_home_share3.png", tag: 103 },
+        { label: "QQ空间", icon: "zbk_home_share4.png", tag: 104 }
+    ]
+    height: 80
+    color: "white"
+
+    Row {
+        anchors.fill: parent
+        Repeater {
+            model: panel.targets
+            delegate: Item {
+                required property int index
+                required property var modelData
+                objectName: "shareTarget" + modelData.tag
+                width: panel.width / 4
+                height: panel.height
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 10
+                    width: 40
+                    height: 40
+                    sourceSize: Qt.size(80, 80)
+                    source: Theme.picture(modelData.icon)
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 60
+                    text: modelData.label
+                    color: "black"
+                    font.pixelSize: 13
+                }
+                Rectangle {
+                    visible: index > 0
+                    width: 0.5
+                    height: parent.height - 20
+                    y: 10
+                    color: Theme.line
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: if (panel.delegete) panel.delegete.shareClick(modelData.tag)
+                }
+            }
+        }
+    }
+}
