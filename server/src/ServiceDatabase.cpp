@@ -68,8 +68,11 @@ QSqlQuery ServiceDatabase::run(const QString &sql, const QVariantList &values, b
     QSqlQuery query(m_db);
     bool done = query.prepare(sql);
     if (done) {
-        for (const QVariant &value : values)
-            query.addBindValue(value);
+        for (const QVariant &value : values) {
+            // A null QString would bind as SQL NULL; a text is never NULL here, only empty.
+            const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+            query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
+        }
         done = query.exec();
     }
     if (!done)
