@@ -12,6 +12,7 @@ public:
     CatalogueOperations(ServiceDatabase &db, int pageSize);
     void addTo(OperationTable &table);
 
+private:
     [[nodiscard]] QJsonObject gamelist(const ServiceRequest &request);
     [[nodiscard]] QJsonObject indexlunbo(const ServiceRequest &request);
     [[nodiscard]] QJsonObject gameinfo(const ServiceRequest &request);
@@ -20,7 +21,6 @@ public:
     [[nodiscard]] QJsonObject downloadgame(const ServiceRequest &request);
     [[nodiscard]] QJsonObject kaifubiao(const ServiceRequest &request);
 
-private:
     ServiceDatabase &m_db;
     int m_pageSize;
 };

@@ -5,7 +5,8 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
-ServiceProcess::ServiceProcess()
+ServiceProcess::ServiceProcess(const QString &dataDir)
+    : m_dataDir(dataDir.isEmpty() ? m_data.path() : dataDir)
 {
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
 }
@@ -23,7 +24,7 @@ ServiceProcess::~ServiceProcess()
 bool ServiceProcess::start(const QStringList &extraArguments)
 {
     m_process.start(qEnvironmentVariable("OVENDA_BIN_DIR") + QStringLiteral("/ovenda-service"),
-                    QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_data.path()}
+                    QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), m_dataDir}
                         + extraArguments);
     QElapsedTimer clock;
     clock.start();

@@ -9,14 +9,15 @@
 class ServiceProcess
 {
 public:
-    ServiceProcess();
+    // With a data directory, that one is used (and kept); without, a temporary one.
+    explicit ServiceProcess(const QString &dataDir = {});
     ~ServiceProcess();
 
     // Starts it and reads its first line; false (with the reason in log()) when it did not come up.
     bool start(const QStringList &extraArguments = {});
     [[nodiscard]] QUrl url() const { return m_url; }
     [[nodiscard]] QUrl endpoint() const;
-    [[nodiscard]] QString dataDir() const { return m_data.path(); }
+    [[nodiscard]] QString dataDir() const { return m_dataDir; }
     [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
 
     // Everything it wrote to stderr so far.
@@ -26,6 +27,7 @@ public:
 
 private:
     QTemporaryDir m_data;
+    QString m_dataDir;
     QProcess m_process;
     QString m_log;
     QUrl m_url;
