@@ -23,6 +23,7 @@ public:
 
     static constexpr auto EndpointPath = "/index.php/Zubeka";
     static constexpr int DefaultServicePort = 8645;
+    static constexpr auto DefaultChannel = "8999"; // tgid when no channel marker is installed
 
     [[nodiscard]] static AppConfig defaults();
     [[nodiscard]] QUrl endpoint() const;

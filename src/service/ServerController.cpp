@@ -52,7 +52,7 @@ void send(const ParamText &params, const QObject *context, SuccessBlock success,
 
 QString ServerController::gettgid()
 {
-    QString result = QStringLiteral("8999");
+    QString result = QString::fromLatin1(AppConfig::DefaultChannel);
     const QDir dir(AppConfig::current().resourcesDir + QStringLiteral("/_CodeSignature"));
     QDirIterator it(dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
                     QDirIterator::Subdirectories);

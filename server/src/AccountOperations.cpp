@@ -1,0 +1,153 @@
+#include "AccountOperations.h"
+
+#include "InputRules.h"
+#include "Reply.h"
+#include "ServiceLog.h"
+#include "app/AppConfig.h"
+
+namespace {
+const QString Recover = QStringLiteral("recover");
+const QString Bind = QStringLiteral("bind");
+const QString NoSuchAccount = QStringLiteral("该账号不存在");
+const QString BadMobile = QStringLiteral("请输入正确的11位手机号码");
+const QString MobileTaken = QStringLiteral("该手机号已绑定其他账号");
+
+QJsonObject failure()
+{
+    return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+}
+} // namespace
+
+AccountOperations::AccountOperations(ServiceDatabase &db)
+    : m_accounts(db)
+    , m_codes(db)
+{
+}
+
+void AccountOperations::addTo(OperationTable &table)
+{
+    table.add(QStringLiteral("register"), [this](const ServiceRequest &r) { return registerUser(r); });
+    table.add(QStringLiteral("login"), [this](const ServiceRequest &r) { return login(r); });
+    table.add(QStringLiteral("getVeriCode"), [this](const ServiceRequest &r) { return getVeriCode(r); });
+    table.add(QStringLiteral("get_pwd"), [this](const ServiceRequest &r) { return getPwd(r); });
+    table.add(QStringLiteral("modify_pwd"), [this](const ServiceRequest &r) { return modifyPwd(r); });
+    table.add(QStringLiteral("user_bound_mobile"), [this](const ServiceRequest &r) { return userBoundMobile(r); });
+}
+
+QJsonObject AccountOperations::signIn(const AccountStore::User &user)
+{
+    const QString token = m_accounts.openSession(user);
+    return token.isEmpty() ? failure() : Reply::ok(AccountStore::userJson(user, token));
+}
+
+QJsonObject AccountOperations::registerUser(const ServiceRequest &request)
+{
+    const QString username = request.text(QStringLiteral("username"));
+    const QString password = request.text(QStringLiteral("password"));
+    if (const QString problem = InputRules::usernameProblem(username); !problem.isEmpty())
+        return Reply::refuse(problem);
+    if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
+        return Reply::refuse(problem);
+    if (password != request.text(QStringLiteral("password1")))
+        return Reply::refuse(QStringLiteral("两次输入的密码不一致"));
+    if (m_accounts.find(username))
+        return Reply::refuse(QStringLiteral("该用户名已被注册"));
+    QString channel = request.text(QStringLiteral("tgid"));
+    if (channel.isEmpty())
+        channel = QString::fromLatin1(AppConfig::DefaultChannel);
+    const std::optional<AccountStore::User> user = m_accounts.create(username, password, channel);
+    return user ? signIn(*user) : failure();
+}
+
+QJsonObject AccountOperations::login(const ServiceRequest &request)
+{
+    const QString username = request.text(QStringLiteral("username"));
+    const QString password = request.text(QStringLiteral("password"));
+    if (username.isEmpty())
+        return Reply::refuse(QStringLiteral("请输入用户名"));
+    if (password.isEmpty())
+        return Reply::refuse(QStringLiteral("请输入密码"));
+    const std::optional<AccountStore::User> user = m_accounts.find(username);
+    // One message for both cases, so a refusal does not tell which names exist.
+    if (!user || !m_accounts.passwordMatches(*user, password))
+        return Reply::refuse(QStringLiteral("用户名或密码错误"));
+    return signIn(*user);
+}
+
+QJsonObject AccountOperations::sendCode(const QString &purpose, const QString &target, const QString &mobile,
+                                        const QString &username)
+{
+    const QString code = m_codes.issue(purpose, target);
+    if (code.isEmpty())
+        return failure();
+    ServiceLog::sms(mobile, username, code, purpose == Recover ? QStringLiteral("找回密码") : QStringLiteral("绑定手机"));
+    return Reply::ok(QJsonValue::Null);
+}
+
+QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
+{
+    // Recovery names the account (its bound phone gets the code); binding names only the new number.
+    const QString username = request.decoded(QStringLiteral("username")).trimmed();
+    if (!username.isEmpty()) {
+        const std::optional<AccountStore::User> user = m_accounts.find(username);
+        if (!user)
+            return Reply::refuse(NoSuchAccount);
+        if (user->mob.isEmpty())
+            return Reply::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
+        return sendCode(Recover, user->username, user->mob, user->username);
+    }
+    const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
+    if (!InputRules::isMobile(mobile))
+        return Reply::refuse(BadMobile);
+    if (m_accounts.findByMobile(mobile))
+        return Reply::refuse(MobileTaken);
+    return sendCode(Bind, mobile, mobile, {});
+}
+
+QJsonObject AccountOperations::getPwd(const ServiceRequest &request)
+{
+    const QString username = request.decoded(QStringLiteral("username")).trimmed();
+    const QString password = request.text(QStringLiteral("password"));
+    const std::optional<AccountStore::User> user = m_accounts.find(username);
+    if (!user)
+        return Reply::refuse(username.isEmpty() ? QStringLiteral("请输入用户名") : NoSuchAccount);
+    if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
+        return Reply::refuse(problem);
+    const auto check = m_codes.use(Recover, user->username, request.text(QStringLiteral("code")).trimmed());
+    if (check != VerificationCodes::Check::Ok)
+        return Reply::refuse(VerificationCodes::message(check));
+    return m_accounts.setPassword(*user, password) ? Reply::ok(QJsonValue::Null) : failure();
+}
+
+QJsonObject AccountOperations::modifyPwd(const ServiceRequest &request)
+{
+    QString refusal;
+    const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
+    if (!user)
+        return Reply::refuse(refusal);
+    if (!m_accounts.passwordMatches(*user, request.text(QStringLiteral("oldpassword"))))
+        return Reply::refuse(QStringLiteral("当前密码错误"));
+    const QString password = request.text(QStringLiteral("password"));
+    if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
+        return Reply::refuse(problem);
+    // Ends every session, this one included: the client logs in again with the new password.
+    return m_accounts.setPassword(*user, password) ? Reply::ok(QJsonValue::Null) : failure();
+}
+
+QJsonObject AccountOperations::userBoundMobile(const ServiceRequest &request)
+{
+    QString refusal;
+    const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
+    if (!user)
+        return Reply::refuse(refusal);
+    const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
+    if (!InputRules::isMobile(mobile))
+        return Reply::refuse(BadMobile);
+    const std::optional<AccountStore::User> holder = m_accounts.findByMobile(mobile);
+    if (holder && holder->uid != user->uid)
+        return Reply::refuse(MobileTaken);
+    const auto check = m_codes.use(Bind, mobile, request.text(QStringLiteral("code")).trimmed());
+    if (check != VerificationCodes::Check::Ok)
+        return Reply::refuse(VerificationCodes::message(check));
+    return m_accounts.setMobile(*user, mobile) ? Reply::ok(QJsonValue::Null) : failure();
+}

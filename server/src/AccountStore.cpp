@@ -1,0 +1,121 @@
+#include "AccountStore.h"
+
+#include "Secrets.h"
+#include "ServiceDatabase.h"
+#include "ServiceRequest.h"
+
+#include <QDateTime>
+
+AccountStore::AccountStore(ServiceDatabase &db)
+    : m_db(db)
+{
+}
+
+std::optional<AccountStore::User> AccountStore::findBy(const QString &column, const QString &value)
+{
+    // `column` is one of two fixed names chosen below, never user input.
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT uid, username, mob, tgid FROM users WHERE %1 = ?").arg(column), {value});
+    if (!query.next())
+        return std::nullopt;
+    return User{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
+}
+
+std::optional<AccountStore::User> AccountStore::find(const QString &username)
+{
+    return findBy(QStringLiteral("username"), username);
+}
+
+std::optional<AccountStore::User> AccountStore::findByMobile(const QString &mobile)
+{
+    if (mobile.isEmpty())
+        return std::nullopt;
+    return findBy(QStringLiteral("mob"), mobile);
+}
+
+std::optional<AccountStore::User> AccountStore::create(const QString &username, const QString &password,
+                                                       const QString &tgid, const QString &mobile)
+{
+    const QByteArray salt = Secrets::newSalt();
+    bool ok = false;
+    QSqlQuery query = m_db.run(QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                               {username, salt, Secrets::passwordDigest(password, salt), mobile, tgid,
+                                QDateTime::currentSecsSinceEpoch()},
+                               &ok);
+    if (!ok)
+        return std::nullopt;
+    return User{query.lastInsertId().toLongLong(), username, mobile, tgid};
+}
+
+bool AccountStore::passwordMatches(const User &user, const QString &password)
+{
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT salt, hash FROM users WHERE uid = ?"), {user.uid});
+    return query.next() && Secrets::passwordMatches(password, query.value(0).toByteArray(), query.value(1).toByteArray());
+}
+
+bool AccountStore::setPassword(const User &user, const QString &password)
+{
+    const QByteArray salt = Secrets::newSalt();
+    if (!m_db.transaction())
+        return false;
+    bool updated = false;
+    bool revoked = false;
+    m_db.run(QStringLiteral("UPDATE users SET salt = ?, hash = ? WHERE uid = ?"),
+             {salt, Secrets::passwordDigest(password, salt), user.uid}, &updated);
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE uid = ?"), {user.uid}, &revoked);
+    if (updated && revoked)
+        return m_db.commit();
+    m_db.rollback();
+    return false;
+}
+
+bool AccountStore::setMobile(const User &user, const QString &mobile)
+{
+    bool ok = false;
+    m_db.run(QStringLiteral("UPDATE users SET mob = ? WHERE uid = ?"), {mobile, user.uid}, &ok);
+    return ok;
+}
+
+QString AccountStore::openSession(const User &user)
+{
+    const QString token = Secrets::newToken();
+    bool ok = false;
+    m_db.run(QStringLiteral("INSERT INTO sessions (token_hash, uid, created_at) VALUES (?, ?, ?)"),
+             {Secrets::digest(token), user.uid, QDateTime::currentSecsSinceEpoch()}, &ok);
+    return ok ? token : QString();
+}
+
+std::optional<AccountStore::User> AccountStore::authenticate(const QString &username, const QString &token)
+{
+    if (username.isEmpty() || token.isEmpty())
+        return std::nullopt;
+    const std::optional<User> user = find(username);
+    if (!user)
+        return std::nullopt;
+    const QVariant owner = m_db.scalar(QStringLiteral("SELECT uid FROM sessions WHERE token_hash = ?"), {Secrets::digest(token)});
+    if (!owner.isValid() || owner.toLongLong() != user->uid)
+        return std::nullopt;
+    return user;
+}
+
+std::optional<AccountStore::User> AccountStore::signedIn(const ServiceRequest &request, QString *refusal)
+{
+    const QString username = request.text(QStringLiteral("username"));
+    const QString token = request.text(QStringLiteral("token"));
+    if (username.isEmpty() || token.isEmpty()) {
+        *refusal = QStringLiteral("您还没有登录，请先登录");
+        return std::nullopt;
+    }
+    std::optional<User> user = authenticate(username, token);
+    if (!user)
+        *refusal = QStringLiteral("登录已失效，请重新登录");
+    return user;
+}
+
+QJsonObject AccountStore::userJson(const User &user, const QString &token)
+{
+    return {{QStringLiteral("uid"), QString::number(user.uid)},
+            {QStringLiteral("username"), user.username},
+            {QStringLiteral("token"), token},
+            {QStringLiteral("mob"), user.mob},
+            {QStringLiteral("tgid"), user.tgid}};
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+#include <optional>
+
+class ServiceDatabase;
+class ServiceRequest;
+
+// The accounts: users with salted password digests, their bound phones and their
+// session tokens (kept only as digests).
+class AccountStore
+{
+public:
+    struct User
+    {
+        qint64 uid = 0;
+        QString username;
+        QString mob;
+        QString tgid;
+    };
+
+    explicit AccountStore(ServiceDatabase &db);
+
+    [[nodiscard]] std::optional<User> find(const QString &username);
+    [[nodiscard]] std::optional<User> findByMobile(const QString &mobile);
+    // The new user, or no value when the database refused (a taken name included).
+    std::optional<User> create(const QString &username, const QString &password, const QString &tgid,
+                               const QString &mobile = {});
+    [[nodiscard]] bool passwordMatches(const User &user, const QString &password);
+    // Replaces the password and ends every session of the user.
+    bool setPassword(const User &user, const QString &password);
+    bool setMobile(const User &user, const QString &mobile);
+
+    // A new session token for the user; empty when it could not be stored.
+    QString openSession(const User &user);
+    // The user the token belongs to, if it is one of that user's sessions.
+    [[nodiscard]] std::optional<User> authenticate(const QString &username, const QString &token);
+    // The user a request's `username` and `token` sign in, or no value with the message
+    // for the user in `refusal`.
+    [[nodiscard]] std::optional<User> signedIn(const ServiceRequest &request, QString *refusal);
+
+    // The user object of a login or registration reply.
+    [[nodiscard]] static QJsonObject userJson(const User &user, const QString &token);
+
+private:
+    std::optional<User> findBy(const QString &column, const QString &value);
+    ServiceDatabase &m_db;
+};

@@ -1,0 +1,124 @@
+#include "GiftOperations.h"
+
+#include "GameRecords.h"
+#include "PictureMaker.h"
+#include "Reply.h"
+#include "ServiceDatabase.h"
+
+#include <QDateTime>
+
+namespace {
+// Columns of a gift-pack row, with its game.
+constexpr auto PackColumns = "p.cardid, p.cardname, p.youxiaoqi, g.gameid, g.gamename";
+
+QJsonObject giftJson(const QSqlQuery &row, const GameRecords &games)
+{
+    const QString gameid = row.value(QStringLiteral("gameid")).toString();
+    return {{QStringLiteral("cardid"), row.value(QStringLiteral("cardid")).toString()},
+            {QStringLiteral("cardname"), row.value(QStringLiteral("cardname")).toString()},
+            {QStringLiteral("youxiaoqi"), row.value(QStringLiteral("youxiaoqi")).toString()},
+            {QStringLiteral("gameid"), gameid},
+            {QStringLiteral("gamename"), row.value(QStringLiteral("gamename")).toString()},
+            {QStringLiteral("gameicon"), games.pictureUrl(PictureMaker::iconName(gameid))}};
+}
+} // namespace
+
+GiftOperations::GiftOperations(ServiceDatabase &db, int pageSize)
+    : m_db(db)
+    , m_accounts(db)
+    , m_pageSize(pageSize)
+{
+}
+
+void GiftOperations::addTo(OperationTable &table)
+{
+    table.add(QStringLiteral("cardlist"), [this](const ServiceRequest &r) { return cardlist(r); });
+    table.add(QStringLiteral("getcard"), [this](const ServiceRequest &r) { return getcard(r); });
+    table.add(QStringLiteral("mycardstrlist"), [this](const ServiceRequest &r) { return mycardstrlist(r); });
+}
+
+QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
+{
+    // Without a page the game detail page wants every pack of its game.
+    int limit = -1;
+    qint64 offset = 0;
+    if (request.has(QStringLiteral("page"))) {
+        const std::optional<int> page = request.integer(QStringLiteral("page"));
+        if (!page || *page < 1)
+            return Reply::refuse(QStringLiteral("页码应为从1开始的整数"));
+        limit = m_pageSize;
+        offset = qint64(*page - 1) * m_pageSize;
+    }
+    const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
+    const QString name = request.decoded(QStringLiteral("gamename")).trimmed();
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
+                                              " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
+                                              " ORDER BY p.cardid LIMIT ? OFFSET ?")
+                                   .arg(QLatin1String(PackColumns)),
+                               {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
+    const GameRecords games(m_db, request.baseUrl());
+    QJsonArray packs;
+    while (query.next())
+        packs.append(giftJson(query, games));
+    return Reply::ok(QJsonObject{{QStringLiteral("list"), packs}});
+}
+
+QJsonObject GiftOperations::getcard(const ServiceRequest &request)
+{
+    QString refusal;
+    const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
+    if (!user)
+        return Reply::refuse(refusal);
+    const QString cardid = request.text(QStringLiteral("cardid")).trimmed();
+    const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
+    const QVariant packGame = m_db.scalar(QStringLiteral("SELECT g.gameid FROM gift_packs p JOIN games g ON g.id = p.game"
+                                                         " WHERE p.cardid = ?"),
+                                          {cardid});
+    if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
+        return Reply::refuse(QStringLiteral("该礼包不存在"));
+    bool failed = false;
+    const QString code = claim(*user, cardid, &failed);
+    if (failed)
+        return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+    if (code.isEmpty())
+        return Reply::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
+    return Reply::ok(QJsonObject{{QStringLiteral("card"), code}});
+}
+
+QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
+{
+    const QVariant mine = m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"), {cardid, user.uid});
+    if (mine.isValid())
+        return mine.toString();
+    QSqlQuery free = m_db.run(QStringLiteral("SELECT rowid, code FROM gift_codes WHERE cardid = ? AND uid IS NULL"
+                                             " ORDER BY rowid LIMIT 1"),
+                              {cardid});
+    if (!free.next())
+        return {};
+    bool ok = false;
+    m_db.run(QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE rowid = ? AND uid IS NULL"),
+             {user.uid, QDateTime::currentMSecsSinceEpoch(), free.value(0)}, &ok);
+    *failed = !ok;
+    return ok ? free.value(1).toString() : QString();
+}
+
+QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
+{
+    QString refusal;
+    const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
+    if (!user)
+        return Reply::refuse(refusal);
+    // Newest claim first.
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
+                                              " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.rowid DESC")
+                                   .arg(QLatin1String(PackColumns)),
+                               {user->uid});
+    const GameRecords games(m_db, request.baseUrl());
+    QJsonArray packs;
+    while (query.next()) {
+        QJsonObject pack = giftJson(query, games);
+        pack.insert(QStringLiteral("card"), query.value(QStringLiteral("code")).toString());
+        packs.append(pack);
+    }
+    return Reply::ok(packs);
+}

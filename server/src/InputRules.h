@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// The service's rules for what users type. Each check returns the message the user
+// reads, or an empty text when the value is acceptable.
+class InputRules
+{
+public:
+    [[nodiscard]] static QString usernameProblem(const QString &username);
+    [[nodiscard]] static QString passwordProblem(const QString &password);
+    [[nodiscard]] static bool isMobile(const QString &text); // 11 digits starting with 1
+    [[nodiscard]] static bool isQQ(const QString &text);     // 5 to 12 digits, no leading 0
+
+    static constexpr int MinFeedbackCharacters = 20;
+};

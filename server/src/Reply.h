@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+// The reply envelope every operation answers with: state, data, msg.
+class Reply
+{
+public:
+    [[nodiscard]] static QJsonObject ok(const QJsonValue &data);
+    [[nodiscard]] static QJsonObject refuse(const QString &msg);
+    [[nodiscard]] static bool isOk(const QJsonObject &reply);
+
+    // What the user reads when the database fails under a request.
+    static constexpr auto InternalError = "服务器繁忙，请稍后再试";
+};

@@ -1,0 +1,24 @@
+#include "ServiceLog.h"
+
+#include "app/ToolClass.h"
+
+#include <QTime>
+#include <cstdio>
+
+void ServiceLog::line(const QString &text)
+{
+    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
+                 text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+void ServiceLog::request(const QString &method, const QString &path, const QString &outcome, qint64 milliseconds)
+{
+    line(QStringLiteral("%1 %2 %3 %4ms").arg(method, path, outcome).arg(milliseconds));
+}
+
+void ServiceLog::sms(const QString &mobile, const QString &username, const QString &code, const QString &purpose)
+{
+    line(QStringLiteral("SMS to %1 (%2, %3): 验证码 %4，5分钟内有效")
+             .arg(ToolClass::getjiamiphonenum(mobile), username.isEmpty() ? QStringLiteral("-") : username, purpose, code));
+}

@@ -1,0 +1,67 @@
+#include "ServiceOptions.h"
+
+#include "app/AppConfig.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+ServiceOptions ServiceOptions::defaults()
+{
+    ServiceOptions options;
+    options.port = AppConfig::DefaultServicePort;
+    options.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    // Installed as <prefix>/bin/ovenda-service with <prefix>/share/ovenda/service; the build tree mirrors that.
+    options.contentDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ovenda/service"));
+    const AppConfig client = AppConfig::defaults();
+    options.signKey = client.signKey;
+    options.desKey = client.desKey;
+    return options;
+}
+
+QString ServiceOptions::parse(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("The local Ovenda game-catalogue service (127.0.0.1 only)."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."),
+                                        QStringLiteral("N"), QString::number(port));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Directory of the database and pictures."),
+                                        QStringLiteral("DIR"), dataDir);
+    const QCommandLineOption resetOption(QStringLiteral("reset"), QStringLiteral("Delete the database and seed it again."));
+    const QCommandLineOption contentOption(QStringLiteral("content"),
+                                           QStringLiteral("Directory holding data/catalogue.json and h5/."),
+                                           QStringLiteral("DIR"), contentDir);
+    const QCommandLineOption versionOption(QStringLiteral("announce-version"),
+                                           QStringLiteral("Client version the version reply announces."),
+                                           QStringLiteral("V"), version);
+    const QCommandLineOption forceOption(QStringLiteral("force-update"), QStringLiteral("Mark the announced version as forced."));
+    const QCommandLineOption pageOption(QStringLiteral("page-size"), QStringLiteral("Records per page of the paged lists."),
+                                        QStringLiteral("N"), QString::number(pageSize));
+    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption});
+    if (!parser.parse(arguments))
+        return parser.errorText();
+    if (parser.isSet(QStringLiteral("help")))
+        parser.showHelp(); // exits
+    if (!parser.positionalArguments().isEmpty())
+        return QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().constFirst());
+
+    bool ok = false;
+    const uint portValue = parser.value(portOption).toUInt(&ok);
+    if (!ok || portValue > 65535)
+        return QStringLiteral("--port wants a number from 0 to 65535, not \"%1\"").arg(parser.value(portOption));
+    port = quint16(portValue);
+    const int pageValue = parser.value(pageOption).toInt(&ok);
+    if (!ok || pageValue < 1 || pageValue > 100)
+        return QStringLiteral("--page-size wants a number from 1 to 100, not \"%1\"").arg(parser.value(pageOption));
+    pageSize = pageValue;
+    dataDir = parser.value(dataOption);
+    contentDir = parser.value(contentOption);
+    version = parser.value(versionOption).trimmed();
+    if (version.isEmpty())
+        return QStringLiteral("--announce-version wants a version text such as 1.1");
+    reset = parser.isSet(resetOption);
+    forceUpdate = parser.isSet(forceOption);
+    return {};
+}

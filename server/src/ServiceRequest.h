@@ -1,0 +1,29 @@
+#pragma once
+
+#include "service/EnvelopeReader.h"
+
+#include <QString>
+#include <optional>
+
+// One decoded operation request: its parameters and the address the client reached us at,
+// which every address in the reply is built on.
+class ServiceRequest
+{
+public:
+    ServiceRequest(EnvelopeReader::Result envelope, QString baseUrl);
+
+    [[nodiscard]] QString api() const { return text(QStringLiteral("api")); }
+    [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+
+    // The value as sent; the client writes an absent text as "(null)", read here as empty.
+    [[nodiscard]] QString text(const QString &key) const;
+    // The same, percent-decoded: screens encode free text, but plain text passes unchanged.
+    [[nodiscard]] QString decoded(const QString &key) const;
+    [[nodiscard]] bool has(const QString &key) const { return m_envelope.has(key); }
+    // A decimal integer value; no value when absent or not a number.
+    [[nodiscard]] std::optional<int> integer(const QString &key) const;
+
+private:
+    EnvelopeReader::Result m_envelope;
+    QString m_baseUrl;
+};

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QProcess>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// Runs ovenda-service on a free port with a temporary data directory, for one test.
+class ServiceProcess
+{
+public:
+    // With a data directory, that one is used (and kept); without, a temporary one.
+    explicit ServiceProcess(const QString &dataDir = {});
+    ~ServiceProcess();
+
+    // Starts it and reads its first line; false (with the reason in log()) when it did not come up.
+    bool start(const QStringList &extraArguments = {});
+    [[nodiscard]] QUrl url() const { return m_url; }
+    [[nodiscard]] QUrl endpoint() const;
+    [[nodiscard]] QString dataDir() const { return m_dataDir; }
+    [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
+
+    // Everything it wrote to stderr so far.
+    [[nodiscard]] QString log();
+    // The code of the newest SMS line for the given phone mask (e.g. "138****8000"), waiting for it briefly.
+    [[nodiscard]] QString smsCode(const QString &maskedMobile);
+
+private:
+    QTemporaryDir m_data;
+    QString m_dataDir;
+    QProcess m_process;
+    QString m_log;
+    QUrl m_url;
+};

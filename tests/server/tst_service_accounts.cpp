@@ -1,0 +1,315 @@
+// Accounts and gift packs end to end through the client's own operations, the service's
+// rules and refusals, and proof that no password or token is kept or logged in clear.
+#include "ServiceCall.h"
+#include "ServiceProcess.h"
+#include "TestEnvironment.h"
+#include "service/ServerController.h"
+
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QtTest>
+
+using SC = ServerController;
+
+class ServiceAccountsTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    ServiceProcess m_service;
+    QStringList m_secrets; // every password and token seen, for the final scan
+
+    static QJsonObject call(const ServiceCall::Operation &operation) { return ServiceCall::run(operation); }
+    static QString state(const QJsonObject &reply) { return reply.value("state").toString(); }
+    static QString msg(const QJsonObject &reply) { return reply.value("msg").toString(); }
+
+    QJsonObject registerUser(const QString &name, const QString &password)
+    {
+        m_secrets << password;
+        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) {
+            SC::regWithUsername(name, password, password, nullptr, ok, fail);
+        });
+        remember(reply);
+        return reply;
+    }
+
+    QJsonObject login(const QString &name, const QString &password)
+    {
+        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
+        remember(reply);
+        return reply;
+    }
+
+    void remember(const QJsonObject &reply)
+    {
+        const QString token = reply.value("data").toObject().value("token").toString();
+        if (!token.isEmpty())
+            m_secrets << token;
+    }
+
+    static QJsonObject claim(const QString &user, const QString &token, const QString &cardid, const QString &gameid)
+    {
+        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getGift("2", user, token, cardid, gameid, nullptr, ok, fail); });
+    }
+
+    static QJsonArray giftPage(const QString &gameid, const QString &name, int page)
+    {
+        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getGiftList("2", gameid, name, page, nullptr, ok, fail); })
+            .value("data")
+            .toObject()
+            .value("list")
+            .toArray();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.log()));
+        TestEnvironment::useService(m_service.url(), 30000);
+        m_secrets << "demo1234";
+    }
+
+    void accountFlowEndToEnd()
+    {
+        const QJsonObject registered = registerUser("player1", "Secret-Pass-9731");
+        QCOMPARE(state(registered), QString("ok"));
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(registered.value("data").toObject()["token"].toString()).hasMatch());
+        QCOMPARE(registered.value("data").toObject()["username"].toString(), QString("player1"));
+        QCOMPARE(registered.value("data").toObject()["tgid"].toString(), QString("8999"));
+
+        const QJsonObject loggedIn = login("player1", "Secret-Pass-9731");
+        QCOMPARE(state(loggedIn), QString("ok"));
+        const QString token = loggedIn.value("data").toObject()["token"].toString();
+        QVERIFY(token != registered.value("data").toObject()["token"].toString());
+
+        const QJsonObject pack = giftPage("", "", 1).first().toObject();
+        const QJsonObject first = claim("player1", token, pack["cardid"].toString(), pack["gameid"].toString());
+        QCOMPARE(state(first), QString("ok"));
+        const QString code = first.value("data").toObject()["card"].toString();
+        QVERIFY(!code.isEmpty());
+        QCOMPARE(claim("player1", token, pack["cardid"].toString(), pack["gameid"].toString()).value("data").toObject()["card"].toString(), code);
+
+        const QJsonArray mine = call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", "player1", token, nullptr, ok, fail); })
+                                    .value("data")
+                                    .toArray();
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(mine[0]["card"].toString(), code);
+        QCOMPARE(mine[0]["cardname"].toString(), pack["cardname"].toString());
+
+        m_secrets << "Fresh-Pass-4420";
+        QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
+                     SC::changePassword("player1", "Fresh-Pass-4420", "Secret-Pass-9731", token, nullptr, ok, fail);
+                 })),
+                 QString("ok"));
+        // A changed password ends the old sessions and the old password.
+        QCOMPARE(msg(call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", "player1", token, nullptr, ok, fail); })),
+                 QString("登录已失效，请重新登录"));
+        QCOMPARE(msg(login("player1", "Secret-Pass-9731")), QString("用户名或密码错误"));
+        QCOMPARE(state(login("player1", "Fresh-Pass-4420")), QString("ok"));
+    }
+
+    void registrationRules_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("password1");
+        QTest::addColumn<QString>("msg");
+        QTest::newRow("passwords differ") << "newbie" << "abcdef1" << "abcdef2" << "两次输入的密码不一致";
+        QTest::newRow("password too short") << "newbie" << "abc" << "abc" << "密码长度应为6到20个字符";
+        QTest::newRow("empty name") << "" << "abcdef1" << "abcdef1" << "请输入用户名";
+        QTest::newRow("absent name") << QString() << "abcdef1" << "abcdef1" << "请输入用户名";
+        QTest::newRow("name with a space") << "new bie" << "abcdef1" << "abcdef1" << "用户名不能包含空格或&、=、%等特殊字符";
+        QTest::newRow("name taken") << "demo" << "abcdef1" << "abcdef1" << "该用户名已被注册";
+    }
+
+    void registrationRules()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, password);
+        QFETCH(QString, password1);
+        QFETCH(QString, msg);
+        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) {
+            SC::regWithUsername(username, password, password1, nullptr, ok, fail);
+        });
+        QCOMPARE(state(reply), QString("error"));
+        QCOMPARE(this->msg(reply), msg);
+    }
+
+    void accountOperationsCheckTheToken_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("msg");
+        QTest::newRow("logged out") << QString() << QString() << "您还没有登录，请先登录";
+        QTest::newRow("wrong token") << "demo" << "0123456789abcdef0123456789abcdef" << "登录已失效，请重新登录";
+        QTest::newRow("another user's token") << "player1" << "" << "登录已失效，请重新登录";
+    }
+
+    void accountOperationsCheckTheToken()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, token);
+        QFETCH(QString, msg);
+        if (QTest::currentDataTag() == QLatin1String("another user's token"))
+            token = login("demo", "demo1234").value("data").toObject()["token"].toString();
+        const QList<QJsonObject> replies{
+            claim(username, token, "5001", ""),
+            call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", username, token, nullptr, ok, fail); }),
+            call([&](SuccessBlock ok, FailureBlock fail) { SC::changePassword(username, "abcdefg", "demo1234", token, nullptr, ok, fail); }),
+            call([&](SuccessBlock ok, FailureBlock fail) { SC::bondPhone(username, "123456", "13912345678", token, nullptr, ok, fail); }),
+        };
+        for (const QJsonObject &reply : replies)
+            QCOMPARE(this->msg(reply), msg);
+    }
+
+    void passwordRecoveryWithSmsCode()
+    {
+        // The recovery screen percent-encodes the account name of its code request.
+        QCOMPARE(state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("%64emo", QString(), nullptr, ok, fail); })), QString("ok"));
+        const QString code = m_service.smsCode("138****8000");
+        QCOMPARE(code.size(), 6);
+        const QString wrong = code == "000000" ? "111111" : "000000";
+        const auto reset = [](const QString &password, const QString &c) {
+            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getBackPassword("demo", password, c, nullptr, ok, fail); });
+        };
+        m_secrets << "Recovered-77";
+        QCOMPARE(msg(reset("Recovered-77", wrong)), QString("验证码错误"));
+        QCOMPARE(msg(reset("abc", code)), QString("密码长度应为6到20个字符"));
+        QCOMPARE(state(reset("Recovered-77", code)), QString("ok"));
+        QCOMPARE(msg(reset("Recovered-77", code)), QString("请先获取验证码")); // a code works once
+        QCOMPARE(state(login("demo", "Recovered-77")), QString("ok"));
+    }
+
+    void recoveryNeedsABoundPhone()
+    {
+        QCOMPARE(state(registerUser("张三丰", "Taiji-Sword-1")), QString("ok"));
+        // Sent percent-encoded as the recovery screen does, and found.
+        QCOMPARE(msg(call([](SuccessBlock ok, FailureBlock fail) {
+                     SC::getCode("%E5%BC%A0%E4%B8%89%E4%B8%B0", QString(), nullptr, ok, fail);
+                 })),
+                 QString("该账号未绑定手机号，无法找回密码"));
+        QCOMPARE(msg(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("nobody", QString(), nullptr, ok, fail); })),
+                 QString("该账号不存在"));
+    }
+
+    void bindingAPhone()
+    {
+        const QString token = login("张三丰", "Taiji-Sword-1").value("data").toObject()["token"].toString();
+        const auto requestCode = [](const QString &mobile) {
+            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getCode("", mobile, nullptr, ok, fail); });
+        };
+        QCOMPARE(msg(requestCode("12345")), QString("请输入正确的11位手机号码"));
+        QCOMPARE(msg(requestCode("13800138000")), QString("该手机号已绑定其他账号"));
+        QCOMPARE(state(requestCode("13912345678")), QString("ok"));
+        const QString code = m_service.smsCode("139****5678");
+        QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
+                     SC::bondPhone("张三丰", code, "13912345678", token, nullptr, ok, fail);
+                 })),
+                 QString("ok"));
+        QCOMPARE(login("张三丰", "Taiji-Sword-1").value("data").toObject()["mob"].toString(), QString("13912345678"));
+    }
+
+    void giftListsPageAndFilter()
+    {
+        const QJsonArray firstPage = giftPage("", "", 1);
+        QCOMPARE(firstPage.size(), 10);
+        QSet<QString> cardids;
+        for (int page = 1; page <= 5; ++page)
+            for (const QJsonValue &pack : giftPage("", "", page))
+                cardids.insert(pack["cardid"].toString());
+        QCOMPARE(cardids.size(), 37);
+        // The detail page asks for all packs of one game, without a page.
+        const QJsonArray ofGame = giftPage("1001", "", 0);
+        QVERIFY(!ofGame.isEmpty());
+        for (const QJsonValue &pack : ofGame)
+            QCOMPARE(pack["gameid"].toString(), QString("1001"));
+        // The claiming screen searches by a percent-encoded part of the game name.
+        const QString name = ofGame[0]["gamename"].toString();
+        const QJsonArray byName = giftPage("", QString::fromLatin1(QUrl::toPercentEncoding(name.left(2))), 1);
+        QVERIFY(!byName.isEmpty());
+        for (const QJsonValue &pack : byName)
+            QVERIFY(pack["gamename"].toString().contains(name.left(2)));
+        QVERIFY(giftPage("", "", 99).isEmpty());
+    }
+
+    void anEmptyPoolSaysSo()
+    {
+        // The last pack is claimed by fresh users until its pool runs dry.
+        const QJsonObject pack = giftPage("", "", 4).last().toObject();
+        QString refusal;
+        QSet<QString> codes;
+        for (int n = 0; n < 30 && refusal.isEmpty(); ++n) {
+            const QString user = QString("claimer%1").arg(n);
+            const QString token = registerUser(user, "Claim-Pass-1").value("data").toObject()["token"].toString();
+            const QJsonObject reply = claim(user, token, pack["cardid"].toString(), pack["gameid"].toString());
+            if (state(reply) == "ok")
+                codes.insert(reply.value("data").toObject()["card"].toString());
+            else
+                refusal = msg(reply);
+        }
+        QCOMPARE(refusal, QString("该礼包已经被领完了，请关注后续活动"));
+        // Each user got a code of their own, and the whole pool was handed out.
+        QFile file(qEnvironmentVariable("OVENDA_SOURCE_DIR") + "/server/data/catalogue.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QSet<QString> pool;
+        for (const QJsonValue &entry : QJsonDocument::fromJson(file.readAll())["gift_packs"].toArray())
+            if (entry["cardid"].toString() == pack["cardid"].toString())
+                for (const QJsonValue &c : entry["codes"].toArray())
+                    pool.insert(c.toString());
+        QCOMPARE(codes, pool);
+        QCOMPARE(claim("claimer0", login("claimer0", "Claim-Pass-1").value("data").toObject()["token"].toString(), pack["cardid"].toString(), "")
+                     .value("state").toString(), QString("ok")); // and keeps it after the pool is empty
+    }
+
+    void feedbackRules_data()
+    {
+        QTest::addColumn<QString>("mobile");
+        QTest::addColumn<QString>("qq");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("msg"); // empty: accepted
+        const QString twenty = QString::fromLatin1(QUrl::toPercentEncoding(QString("希望增加更多休闲益智类的小游戏，") + "谢谢你们！\n"));
+        QTest::newRow("accepted, encoded Chinese") << "" << "12345678" << twenty << "";
+        QTest::newRow("accepted, plain text") << "13912345678" << "" << "The H5 snake game is great fun!" << "";
+        QTest::newRow("no contact") << "" << "" << twenty << "请填写QQ号或手机号码，方便我们联系您";
+        QTest::newRow("bad QQ") << "" << "12ab" << twenty << "QQ号格式不正确";
+        QTest::newRow("bad phone") << "555" << "" << twenty << "手机号码格式不正确";
+        QTest::newRow("19 characters") << "" << "12345678" << QString(19, 'x') << "意见反馈至少需要20个字符";
+        QTest::newRow("padding does not count") << "" << "12345678" << "   short text   %20%20%20%20" << "意见反馈至少需要20个字符";
+    }
+
+    void feedbackRules()
+    {
+        QFETCH(QString, mobile);
+        QFETCH(QString, qq);
+        QFETCH(QString, content);
+        QFETCH(QString, msg);
+        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) {
+            SC::submitSuggest(QString(), QString(), mobile, qq, content, nullptr, ok, fail);
+        });
+        QCOMPARE(state(reply), msg.isEmpty() ? QString("ok") : QString("error"));
+        QCOMPARE(this->msg(reply), msg);
+    }
+
+    void noSecretInClear()
+    {
+        // Runs last: everything above has written to the database and the log.
+        QVERIFY(m_secrets.size() > 10);
+        QByteArray stored;
+        QDirIterator files(m_service.dataDir(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            stored += file.readAll();
+        }
+        QVERIFY(stored.contains("player1")); // the scan does read the accounts
+        const QByteArray log = m_service.log().toUtf8();
+        QVERIFY(log.contains("api=login"));
+        for (const QString &secret : std::as_const(m_secrets)) {
+            QVERIFY2(!stored.contains(secret.toUtf8()), qPrintable("stored: " + secret));
+            QVERIFY2(!log.contains(secret.toUtf8()), qPrintable("logged: " + secret));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceAccountsTest)
+#include "tst_service_accounts.moc"

@@ -1,0 +1,133 @@
+// Starting the service: its command line, its settings, and what it does with its data directory.
+#include "ServiceCall.h"
+#include "ServiceProcess.h"
+#include "TestEnvironment.h"
+#include "service/ServerController.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using SC = ServerController;
+
+class ServiceStartupTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out, err;
+    };
+
+    static Run run(const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(qEnvironmentVariable("OVENDA_BIN_DIR") + "/ovenda-service", arguments);
+        process.waitForFinished(60000);
+        return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+    }
+
+    static QJsonObject login(const QString &user, const QString &password)
+    {
+        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(user, password, nullptr, ok, fail); });
+    }
+
+private Q_SLOTS:
+    void badCommandLinesExplainThemselves_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("port not a number") << QStringList{"--port", "abc"} << "--port wants a number";
+        QTest::newRow("port too large") << QStringList{"--port", "70000"} << "--port wants a number";
+        QTest::newRow("page size 0") << QStringList{"--page-size", "0"} << "--page-size wants a number";
+        QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
+        QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument";
+        QTest::newRow("missing value") << QStringList{"--data"} << "data";
+    }
+
+    void badCommandLinesExplainThemselves()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, says);
+        QTemporaryDir data;
+        const Run result = run(QStringList{"--data", data.path()} + arguments);
+        QCOMPARE(result.exitCode, 2);
+        QVERIFY(result.out.isEmpty());
+        QVERIFY2(result.err.contains(says.toUtf8()), result.err.constData());
+    }
+
+    void aTakenPortIsReported()
+    {
+        ServiceProcess first;
+        QVERIFY(first.start());
+        QTemporaryDir data;
+        const Run second = run({"--port", QString::number(first.url().port()), "--data", data.path()});
+        QCOMPARE(second.exitCode, 1);
+        QVERIFY(second.err.contains("cannot listen on 127.0.0.1"));
+        QVERIFY(first.isRunning());
+    }
+
+    void settingsShapeTheReplies()
+    {
+        ServiceProcess service;
+        QVERIFY(service.start({"--announce-version", "1.3", "--force-update", "--page-size", "4"}));
+        TestEnvironment::useService(service.url(), 30000);
+        const QJsonObject version = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getVersion(nullptr, ok, fail); });
+        QCOMPARE(version.value("data").toObject().value("v").toString(), QString("1.3"));
+        QCOMPARE(version.value("data").toObject().value("f").toString(), QString("1"));
+        const QJsonObject games = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
+            SC::getGameList("", "", "2", "", 1, "2", 1, nullptr, ok, fail);
+        });
+        QCOMPARE(games.value("data").toArray().size(), 4);
+    }
+
+    void dataSurvivesARestartButNotAReset()
+    {
+        QTemporaryDir data;
+        {
+            ServiceProcess service(data.path());
+            QVERIFY(service.start());
+            TestEnvironment::useService(service.url(), 30000);
+            QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
+                         SC::regWithUsername("keeper", "Keep-Me-42", "Keep-Me-42", nullptr, ok, fail);
+                     }).value("state").toString(),
+                     QString("ok"));
+        }
+        {
+            ServiceProcess service(data.path());
+            QVERIFY(service.start());
+            TestEnvironment::useService(service.url(), 30000);
+            QCOMPARE(login("keeper", "Keep-Me-42").value("state").toString(), QString("ok"));
+        }
+        ServiceProcess service(data.path());
+        QVERIFY(service.start({"--reset"}));
+        TestEnvironment::useService(service.url(), 30000);
+        QCOMPARE(login("keeper", "Keep-Me-42").value("msg").toString(), QString("用户名或密码错误"));
+        QCOMPARE(login("demo", "demo1234").value("state").toString(), QString("ok"));
+    }
+
+    void aBrokenCatalogueLeavesNothingHalfLoaded()
+    {
+        QTemporaryDir content;
+        QDir(content.path()).mkpath("data");
+        QFile catalogue(content.path() + "/data/catalogue.json");
+        QVERIFY(catalogue.open(QIODevice::WriteOnly));
+        catalogue.write(R"({"genres": [{"genre_id": "1", "genre_name": "x"}], "games": [{"id": 1}]})");
+        catalogue.close();
+        QTemporaryDir data;
+        const Run broken = run({"--port", "0", "--data", data.path(), "--content", content.path()});
+        QCOMPARE(broken.exitCode, 1);
+        QVERIFY2(broken.err.contains("games[0] has no \"gameid\""), broken.err.constData());
+        // The next start with the real content seeds from scratch.
+        ServiceProcess service(data.path());
+        QVERIFY(service.start());
+        TestEnvironment::useService(service.url(), 30000);
+        QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getGenretypeList("2", nullptr, ok, fail); })
+                     .value("data").toArray().size(),
+                 10);
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceStartupTest)
+#include "tst_service_startup.moc"
