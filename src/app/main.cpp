@@ -11,6 +11,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 
 namespace {
@@ -37,6 +38,8 @@ bool takeScreen(QStringList &args, QSize *screen, QString *error)
 
 int main(int argc, char *argv[])
 {
+    // The web view shares the window's OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));

@@ -19,6 +19,7 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 
 namespace {
@@ -69,6 +70,8 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
 
 int main(int argc, char *argv[])
 {
+    // The web view shares the window's OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);

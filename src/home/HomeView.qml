@@ -134,7 +134,8 @@ Rectangle {
         }
         delegate: GameRow {
             required property int index
-            required property var record
+            required property var model
+            record: model.record
             objectName: "gameRow"
             onTapped: vc.rowTapped(index)
         }
@@ -152,7 +153,8 @@ Rectangle {
         model: vc.h5Ary
         delegate: H5GameRow {
             required property int index
-            required property var record
+            required property var model
+            record: model.record
             objectName: "h5Row"
             delegate: vc
             onTapped: vc.rowTapped(index)

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 
 namespace {
@@ -120,13 +121,16 @@ private Q_SLOTS:
         QVERIFY(app.launch->run());
 
         QCOMPARE(app.launch->steps(), TabSteps);
-        QCOMPARE(peer.apis(), QStringList{QStringLiteral("login")});
+        QCOMPARE(peer.apis().value(0), QStringLiteral("login"));
+        QCOMPARE(peer.apis().count(QStringLiteral("login")), 1);
         QCOMPARE(peer.requests.constFirst().value(QStringLiteral("username")), QStringLiteral("demo"));
         QCOMPARE(peer.requests.constFirst().value(QStringLiteral("password")), QStringLiteral("demo1234"));
         QCOMPARE(seenWhenAsked, QStringList({"window", "tabs", "database"}));
         QVERIFY2(!visibleWhenAsked, "no window is shown before the re-login returns");
         QCOMPARE(TempData::getuserdata()->token, QStringLiteral("t-new"));
-        QCOMPARE(social->registrations, QStringList{QStringLiteral("wechat:") + AppConfig::current().wxAppId});
+        // QQ registers later, when the home tab is built.
+        QCOMPARE(social->registrations, QStringList({QStringLiteral("wechat:") + AppConfig::current().wxAppId,
+                                                     QStringLiteral("qq:") + AppConfig::current().qqAppId}));
         QCOMPARE(registeredAt, QStringList({"window", "tabs", "database", "session", "wechat"}));
         QVERIFY(app.window()->isVisible());
         SocialBackend::install(nullptr);

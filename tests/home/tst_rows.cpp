@@ -1,12 +1,12 @@
 // The game rows: what a (reused) row shows of its record, "下载" and "开始".
 #include "QmlScene.h"
+#include "AddressCatcher.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/OverlayCenter.h"
 #include "home/GameCell.h"
 #include "home/H5GameCell.h"
 
-#include <QDesktopServices>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -28,15 +28,6 @@ class PlayRecorder : public QObject
 public:
     QStringList played;
     Q_INVOKABLE void playGame(const GameModel &model) { played.append(model.gamename); }
-};
-
-class AddressCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 class RowsTest : public QObject
@@ -127,7 +118,6 @@ private Q_SLOTS:
         QVERIFY(peer.listen());
         TestEnvironment::useService(peer.url());
         AddressCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
         OverlayCenter overlays;
 
         GameCell cell;
@@ -146,7 +136,6 @@ private Q_SLOTS:
         QTRY_COMPARE(overlays.toasts()->rowCount(), 1);
         QCOMPARE(overlays.toasts()->toasts().constFirst().text, QStringLiteral("游戏已下架"));
         QCOMPARE(catcher.opened.size(), 2);
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     }
 };
 

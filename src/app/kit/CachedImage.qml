@@ -30,7 +30,8 @@ Item {
         clip: root.fillMode === Image.PreserveAspectCrop
     }
 
-    layer.enabled: radius > 0
+    // The software renderer has no shader effects: there the corners stay square.
+    layer.enabled: radius > 0 && GraphicsInfo.api !== GraphicsInfo.Software
     layer.effect: OpacityMask {
         maskSource: Rectangle {
             width: root.width

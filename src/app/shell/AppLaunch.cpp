@@ -43,6 +43,7 @@ bool AppLaunch::run()
     WXApi::registerApp(AppConfig::current().wxAppId);
     reach(QStringLiteral("wechat"));
 
+    m_window->setProperty("started", true);
     m_window->show();
     reach(QStringLiteral("show"));
     return true;

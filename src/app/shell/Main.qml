@@ -9,6 +9,7 @@ Window {
     id: window
     objectName: "mainWindow"
     property bool showGuide: false
+    property bool started: false     // set by start-up just before the window shows
     readonly property alias mainView: tabsLoader.item
     visible: false
     color: "white"
@@ -28,7 +29,8 @@ Window {
         objectName: "tabsLoader"
         width: parent.width
         height: parent.height
-        active: !window.showGuide
+        // The tabs are built once the window shows, after start-up has restored the session.
+        active: window.started && !window.showGuide
         y: 0
         function present() {
             y = window.height

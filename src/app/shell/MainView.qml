@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Ovenda.Kit
+import Ovenda.Home
 import Ovenda.Shell
 
 // The four tabs, each its own navigation stack, over a white tab bar. Pushed detail pages
@@ -79,7 +80,7 @@ Item {
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
         currentIndex: tabs.currentIndex
 
-        BaseNavVC { id: homeStack; objectName: "stack0"; shell: main; initialItem: TabPage { title: "游戏"; nav: homeStack; shell: main } }
+        BaseNavVC { id: homeStack; objectName: "stack0"; shell: main; initialItem: HomeView { nav: homeStack; shell: main } }
         BaseNavVC { id: serverStack; objectName: "stack1"; shell: main; initialItem: TabPage { title: "开服"; nav: serverStack; shell: main } }
         BaseNavVC { id: searchStack; objectName: "stack2"; shell: main; initialItem: TabPage { title: "搜索"; nav: searchStack; shell: main } }
         BaseNavVC { id: mineStack; objectName: "stack3"; shell: main; initialItem: TabPage { title: "我的"; nav: mineStack; shell: main } }
