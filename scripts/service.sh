@@ -6,7 +6,7 @@ start_service() {
   local build="$1" port="$2" line
   local data_args=()
   [ -n "${3:-}" ] && data_args=(--data "$3")
-  SERVICE_LOG="$(mktemp -t ovenda-service.XXXXXX.log)"
+  SERVICE_LOG="$(mktemp -t ovenda-service-log.XXXXXX)"
   coproc SERVICE { exec "$build/bin/ovenda-service" --port "$port" "${data_args[@]}" 2>>"$SERVICE_LOG"; }
   SERVICE_PID=$SERVICE_PID
   if ! read -r -t 30 line <&"${SERVICE[0]}"; then

@@ -74,6 +74,8 @@ QString AppConfig::takeOptions(QStringList &args)
                 || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
                 return QStringLiteral("--service wants an address like http://127.0.0.1:8645, not \"%1\"").arg(value);
             serviceUrl = url;
+            // The local service also serves the download page: follow it unless a config says otherwise.
+            downloadHost = url.port() > 0 ? QStringLiteral("%1:%2").arg(url.host()).arg(url.port()) : url.host();
         } else if (option == QLatin1String("--resources")) {
             resourcesDir = value;
         } else {
