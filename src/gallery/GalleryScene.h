@@ -2,10 +2,26 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QQuickWindow;
 class QQuickItem;
+class QObject;
+
+// What a scene's preparation can reach: the window, its tab screen, and time.
+struct GalleryStage
+{
+    QQuickWindow *window = nullptr;
+    QQuickItem *mainView = nullptr;
+
+    // An item by objectName anywhere in the window's visual tree.
+    [[nodiscard]] QQuickItem *find(const QString &objectName) const;
+    // The screen object (`vc`) of the item with that objectName.
+    [[nodiscard]] QObject *screen(const QString &objectName) const;
+    void selectTab(int index) const;
+    static void wait(int ms); // lets replies, pictures and animations arrive
+};
 
 // One picture of the gallery: a screen in one of its typical states.
 struct GalleryScene
@@ -14,6 +30,7 @@ struct GalleryScene
     QString caption;
     QSize screen{375, 667};
     bool firstStart = false;      // start as on the very first run (the launch guide)
-    std::function<void(QQuickWindow *, QQuickItem *mainView)> prepare; // brings the state about
+    std::function<void(const GalleryStage &)> prepare; // brings the state about
     int settleMs = 800;           // time for pictures and animations before the shot
+    QStringList serviceArgs;      // when set, the scene talks to its own service started with these
 };

@@ -1,13 +1,13 @@
 // Renders every screen of the app in its typical states to PNG files, offscreen.
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
+#include "GalleryService.h"
 #include "app/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "app/platform/AppSettings.h"
 #include "app/shell/AppLaunch.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -23,14 +23,6 @@ Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 
 namespace {
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 // Each scene starts from its own empty data, as a fresh install would. The settings file's
 // place is fixed for the process, so its one key is forgotten instead.
 void useFreshHome(const QString &root)
@@ -43,6 +35,16 @@ void useFreshHome(const QString &root)
 bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, ImageCache *pictures)
 {
     useFreshHome(homes + QLatin1Char('/') + scene.name);
+    const AppConfig shared = AppConfig::current();
+    std::unique_ptr<GalleryService> own;
+    if (!scene.serviceArgs.isEmpty()) {
+        own = std::make_unique<GalleryService>(homes + QStringLiteral("/service-") + scene.name, scene.serviceArgs);
+        if (own->url().isEmpty())
+            return false;
+        AppConfig config = shared;
+        config.serviceUrl = own->url();
+        AppConfig::setCurrent(config);
+    }
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -54,16 +56,19 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
     AppLaunch launch(&engine, scene.screen);
     if (!launch.run())
         return false;
-    QQuickWindow *window = launch.window();
-    auto *mainView = window->property("mainView").value<QQuickItem *>();
-    wait(200);
+    GalleryStage stage;
+    stage.window = launch.window();
+    stage.mainView = stage.window->property("mainView").value<QQuickItem *>();
+    GalleryStage::wait(600);
     if (scene.prepare)
-        scene.prepare(window, mainView);
-    wait(scene.settleMs);
+        scene.prepare(stage);
+    GalleryStage::wait(scene.settleMs);
     const QString file = QDir(outDir).filePath(scene.name + QStringLiteral(".png"));
-    const bool saved = window->grabWindow().save(file);
+    const bool saved = stage.window->grabWindow().save(file);
     std::printf("%s\t%s\n", qPrintable(file), qPrintable(scene.caption));
-    window->close();
+    std::fflush(stdout);
+    stage.window->close();
+    AppConfig::setCurrent(shared);
     return saved;
 }
 } // namespace

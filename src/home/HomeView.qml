@@ -6,6 +6,7 @@ import Ovenda.Home
 // the played strip, both lists, and the share panel and update prompt over everything.
 Rectangle {
     id: home
+    objectName: "homeView"
     property string title: "游戏"
     property bool navigationBarHidden: true
     property var nav
