@@ -15,6 +15,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
+#include <QTcpServer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -134,6 +135,28 @@ private Q_SLOTS:
         QCOMPARE(registeredAt, QStringList({"window", "tabs", "database", "session", "wechat"}));
         QVERIFY(app.window()->isVisible());
         SocialBackend::install(nullptr);
+    }
+
+    void reLoginWithoutNetworkAlertsWithTheWindow()
+    {
+        QTcpServer closed;
+        QVERIFY(closed.listen(QHostAddress::LocalHost));
+        const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
+        closed.close();
+        TestEnvironment::useService(nowhere, 500);
+        AppSettings::markOpened();
+        UserHelper::startSession(QStringLiteral("demo"), QJsonObject{{"username", "demo"}, {"token", "t"}},
+                                 QStringLiteral("demo1234"));
+        TempData::setuserdata(std::nullopt);
+
+        Launched app;
+        QVERIFY(app.launch->run());
+        QCOMPARE(app.launch->steps(), TabSteps);
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickItem *alert = app.find(QStringLiteral("alert"));
+        QVERIFY(alert && alert->isVisible());
+        QCOMPARE(app.find(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("获取网络数据失败"));
+        QCOMPARE(TempData::getuserdata()->username, QStringLiteral("demo")); // kept with its stored token
     }
 
     void guidePagesAndStartButton_data()
