@@ -20,6 +20,8 @@
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 
 namespace {
 void wait(int ms)

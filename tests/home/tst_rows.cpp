@@ -1,4 +1,5 @@
 // The game rows: what a (reused) row shows of its record, "下载" and "开始".
+#include "AddressCatcher.h"
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -28,15 +29,6 @@ class PlayRecorder : public QObject
 public:
     QStringList played;
     Q_INVOKABLE void playGame(const GameModel &model) { played.append(model.gamename); }
-};
-
-class AddressCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public Q_SLOTS:
-    void open(const QUrl &url) { opened.append(url); }
 };
 
 class RowsTest : public QObject
