@@ -16,6 +16,7 @@ PlayH5GameVC::PlayH5GameVC(QObject *parent)
 void PlayH5GameVC::setGameModel(const GameModel &model)
 {
     m_gameModel = model;
+    setTitle(model.gamename); // shown when the player is pushed under the navigation bar
     qCInfo(lcPlayer).noquote() << gameUrl();
     Q_EMIT gameModelChanged();
 }
