@@ -92,7 +92,7 @@ void GameDetailVC::tapHandle(int index)
         Q_EMIT showImageViewer(m_imgAry, index);
 }
 
-qreal GameDetailVC::screenshotStripHeight(QSizeF screen)
+qreal GameDetailVC::screenshotStripHeight(QSizeF screen) const
 {
     const bool small = screen == QSizeF(320, 480) || screen == QSizeF(320, 568);
     return small ? 150 : 200;

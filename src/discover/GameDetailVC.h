@@ -38,7 +38,7 @@ public:
     Q_INVOKABLE void tapHandle(int index);
 
     // 150 on the two small phone screens (320 × 480 and 320 × 568 points), 200 elsewhere.
-    [[nodiscard]] Q_INVOKABLE static qreal screenshotStripHeight(QSizeF screen);
+    [[nodiscard]] Q_INVOKABLE qreal screenshotStripHeight(QSizeF screen) const;
 
 Q_SIGNALS:
     void builtChanged();

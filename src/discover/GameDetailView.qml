@@ -133,7 +133,7 @@ Rectangle {
             objectName: "screenshotStrip"
             y: band.y + band.height
             width: page.width
-            height: GameDetailVC.screenshotStripHeight(Qt.size(page.Window.width, page.Window.height))
+            height: vc.screenshotStripHeight(Qt.size(page.Window.width, page.Window.height))
             readonly property real shotWidth: (width - 40) / 3
             Repeater {
                 model: vc.imgAry
@@ -155,12 +155,14 @@ Rectangle {
             width: page.width; height: 0.5
             color: Theme.line
         }
-        Column {
+        Item {
             id: gifts
             objectName: "gifts"
             y: separator.y + separator.height
             width: page.width
+            height: vc.giftAry.count > 0 ? 20 + 70 * vc.giftAry.count : 0
             Text {
+                id: giftTitle
                 objectName: "giftTitle"
                 visible: vc.giftAry.count > 0
                 width: parent.width; height: 20
@@ -175,6 +177,7 @@ Rectangle {
                 model: vc.giftAry
                 GiftView {
                     objectName: "giftRow" + index
+                    y: giftTitle.height + 70 * index
                     width: page.width
                     gameicon: vc.gameModel.gameicon
                     gamename: model.gamename

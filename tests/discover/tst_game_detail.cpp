@@ -75,9 +75,8 @@ private Q_SLOTS:
     // A fresh peer for each test, so no unused answer is left for the next one.
     void init()
     {
-        m_peer = std::make_unique<TestPeer>();
-        QVERIFY(m_peer->listen());
-        TestEnvironment::useService(m_peer->url());
+        m_peer = TestPeer::startServing();
+        QVERIFY(m_peer);
         TempData::setuserdata(std::nullopt);
     }
 
@@ -298,7 +297,7 @@ private Q_SLOTS:
     {
         QFETCH(QSizeF, screen);
         QFETCH(qreal, height);
-        QCOMPARE(GameDetailVC::screenshotStripHeight(screen), height);
+        QCOMPARE(GameDetailVC().screenshotStripHeight(screen), height);
     }
 };
 

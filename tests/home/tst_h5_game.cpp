@@ -85,9 +85,8 @@ private Q_SLOTS:
 
     void init()
     {
-        m_peer = std::make_unique<TestPeer>();
-        QVERIFY(m_peer->listen());
-        TestEnvironment::useService(m_peer->url());
+        m_peer = TestPeer::startServing();
+        QVERIFY(m_peer);
         useChannel(QString());
     }
 
