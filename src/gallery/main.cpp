@@ -21,6 +21,7 @@
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 
 namespace {
 // Each scene starts from its own empty data, as a fresh install would. The settings file's

@@ -4,6 +4,7 @@ import Ovenda.Kit
 // "%@折" in white on the brand colour, 50 × 20, corner radius 10.
 Rectangle {
     property alias text: label.text
+    property alias fontSize: label.font.pixelSize
     width: 50
     height: 20
     radius: 10

@@ -25,8 +25,13 @@ QString GameCell::discountTextFor(const GameModel &model)
 
 void GameCell::downloadTapped()
 {
+    downGame(m_gameModel.gameid, this);
+}
+
+void GameCell::downGame(const QString &gameid, const QObject *context)
+{
     ServerController::downGame(
-        QStringLiteral("2"), m_gameModel.gameid, QStringLiteral("3"), this,
+        QStringLiteral("2"), gameid, QStringLiteral("3"), context,
         [](const QJsonValue &reply) {
             if (Reply::acceptOrShowMessage(reply))
                 Platform::openUrl(Reply::data(reply).toString());

@@ -5,6 +5,7 @@ import Ovenda.Kit
 Rectangle {
     id: button
     property alias title: label.text
+    property alias titleSize: label.font.pixelSize
     signal clicked()
     width: 50
     height: 50

@@ -1,4 +1,5 @@
 // The game rows: what a (reused) row shows of its record, "下载" and "开始".
+#include "AddressCatcher.h"
 #include "QmlScene.h"
 #include "AddressCatcher.h"
 #include "TestEnvironment.h"

@@ -1,5 +1,6 @@
 #include "TestPeer.h"
 
+#include "TestEnvironment.h"
 #include "app/AppConfig.h"
 
 #include <QJsonArray>
@@ -79,6 +80,15 @@ TestPeer::~TestPeer() = default;
 bool TestPeer::listen()
 {
     return m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+std::unique_ptr<TestPeer> TestPeer::startServing()
+{
+    auto peer = std::make_unique<TestPeer>();
+    if (!peer->listen())
+        return nullptr;
+    TestEnvironment::useService(peer->url());
+    return peer;
 }
 
 QUrl TestPeer::url() const

@@ -9,6 +9,7 @@
 #include <QQueue>
 #include <QTcpServer>
 #include <QUrl>
+#include <memory>
 
 class QTcpSocket;
 
@@ -53,6 +54,8 @@ public:
     ~TestPeer() override;
 
     bool listen();
+    // A new listening peer that the client's requests now go to; null if it cannot listen.
+    [[nodiscard]] static std::unique_ptr<TestPeer> startServing();
     [[nodiscard]] QUrl url() const;
 
     void enqueue(const Response &response);                  // for the next requests, any api

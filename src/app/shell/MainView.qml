@@ -3,6 +3,8 @@ import QtQuick.Layouts
 import Ovenda.Kit
 import Ovenda.Home
 import Ovenda.Shell
+import Ovenda.Home
+import Ovenda.Discover
 
 // The four tabs, each its own navigation stack, over a white tab bar. Pushed detail pages
 // hide the bar; `overlayHost` lies over everything so masks and panels cover the bar too.
@@ -17,7 +19,13 @@ Item {
 
     // Screen name → the component of its view.
     readonly property var routes: ({
+        "GameDetailVC": gameDetailPage,
+        "H5GameDetailVC": h5GameDetailPage,
+        "PlayH5GameVC": playH5GamePage
     })
+    Component { id: gameDetailPage; GameDetailView {} }
+    Component { id: h5GameDetailPage; H5GameDetailView {} }
+    Component { id: playH5GamePage; PlayH5GameView {} }
 
     MainViewController { id: tabs }
 

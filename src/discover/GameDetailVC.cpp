@@ -1,0 +1,99 @@
+#include "GameDetailVC.h"
+
+#include "GiftClaim.h"
+#include "home/GameCell.h"
+#include "service/Reply.h"
+#include "service/ServerController.h"
+#include "store/GiftModel.h"
+
+#include <QJsonObject>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcGameDetail, "ovenda.gamedetail")
+
+namespace {
+QString orEmpty(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+} // namespace
+
+GameDetailVC::GameDetailVC(QObject *parent)
+    : GamePageVC(parent)
+    , m_giftAry(RecordListModel::of<GiftModel>(this))
+{
+}
+
+void GameDetailVC::viewDidLoad()
+{
+    getGameInfo();
+}
+
+void GameDetailVC::getGameInfo()
+{
+    qCDebug(lcGameDetail).noquote() << QStringLiteral("gid %1").arg(m_gid);
+    ServerController::getGameInfo(
+        orEmpty(m_gid), orEmpty(m_gameid), QStringLiteral("2"), this,
+        [this](const QJsonValue &reply) {
+            if (!Reply::acceptOrShowMessage(reply))
+                return;
+            const QJsonValue data = Reply::data(reply);
+            if (data.isNull() || data.isUndefined()) {
+                // Asking for the gift packs of no game would list every game's packs.
+                m_gameMissing = true;
+                Q_EMIT builtChanged();
+                return;
+            }
+            setGameModel(GameModel::modelWithDict(data.toObject()));
+            setTitle(m_gameModel->gamename);
+            getGift();
+        },
+        Reply::logError);
+}
+
+void GameDetailVC::getGift()
+{
+    ServerController::getGiftList(
+        QStringLiteral("2"), m_gameModel->gameid, QStringLiteral(""), 0, this,
+        [this](const QJsonValue &reply) {
+            if (!Reply::acceptOrShowMessage(reply))
+                return;
+            m_giftAry->appendFromJson<GiftModel>(Reply::data(reply).toObject().value(QLatin1String("list")));
+            initSubview();
+        },
+        Reply::logError);
+}
+
+void GameDetailVC::initSubview()
+{
+    m_imgAry = {m_gameModel->screenshot1, m_gameModel->screenshot2, m_gameModel->screenshot3};
+    m_built = true;
+    Q_EMIT builtChanged();
+}
+
+void GameDetailVC::downGame()
+{
+    if (m_gameModel)
+        GameCell::downGame(m_gameModel->gameid, this);
+}
+
+void GameDetailVC::getGift(int tag)
+{
+    if (tag < 0 || tag >= m_giftAry->count()) {
+        qCWarning(lcGameDetail) << "no gift pack at row" << tag;
+        return;
+    }
+    GiftClaim::claim(m_giftAry->at<GiftModel>(tag), this);
+}
+
+void GameDetailVC::tapHandle(int index)
+{
+    if (index >= 0 && index < m_imgAry.size())
+        Q_EMIT showImageViewer(m_imgAry, index);
+}
+
+qreal GameDetailVC::screenshotStripHeight(QSizeF screen) const
+{
+    const bool small = screen == QSizeF(320, 480) || screen == QSizeF(320, 568);
+    return small ? 150 : 200;
+}

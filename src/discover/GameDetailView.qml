@@ -1,0 +1,190 @@
+import QtQuick
+import Ovenda.Kit
+import Ovenda.Home
+import Ovenda.Discover
+
+// The mobile game's detail page (GameDetailVC): header, download, screenshots and gift
+// packs, drawn once the game and its packs have arrived; everything scrolls together.
+Rectangle {
+    id: page
+    property string title: vc.title
+    property var nav
+    property var shell
+    property alias gid: vc.gid
+    property alias gameid: vc.gameid
+    property alias gamename: vc.gamename
+    readonly property alias vc: vc
+    color: "white"
+
+    GameDetailVC {
+        id: vc
+        onShowImageViewer: (pictures, startIndex) => {
+            const host = page.shell ? page.shell.overlayHost : page
+            viewerComponent.createObject(host, { pictures: pictures, startIndex: startIndex })
+        }
+    }
+    Component.onCompleted: vc.viewDidLoad()
+
+    Component {
+        id: viewerComponent
+        ImageViewer {
+            objectName: "imageViewer"
+            anchors.fill: parent
+            onClosed: destroy()
+        }
+    }
+
+    Text {
+        objectName: "missingGame"
+        visible: vc.gameMissing
+        anchors.centerIn: parent
+        text: "暂无游戏信息"
+        font.pixelSize: 14
+        color: Theme.tertiaryText
+    }
+
+    Flickable {
+        id: mainScroll
+        objectName: "mainScroll"
+        anchors.fill: parent
+        visible: vc.built
+        contentWidth: width
+        contentHeight: gifts.y + gifts.height + 10
+        boundsBehavior: Flickable.StopAtBounds
+
+        CachedImage {
+            objectName: "gameIcon"
+            x: 10; y: 10; width: 60; height: 60
+            radius: 12
+            source: vc.gameModel.gameicon
+            placeholder: "zbk_place_head"
+        }
+        Text {
+            id: name
+            objectName: "gameName"
+            x: 75; y: 10
+            // As wide as the name needs, so the badge sits right after it.
+            width: Math.min(implicitWidth, page.width - x - 60)
+            height: 20
+            elide: Text.ElideRight
+            verticalAlignment: Text.AlignVCenter
+            text: vc.gameModel.gamename
+            font.pixelSize: 14
+            font.bold: true
+            color: Theme.titleText
+        }
+        DiscountBadge {
+            objectName: "discountBadge"
+            x: name.x + name.width + 5; y: 10
+            text: vc.discountText
+            fontSize: 11
+        }
+        Text {
+            objectName: "genre"
+            x: 75; y: 33
+            width: 200; height: 18
+            elide: Text.ElideRight
+            text: vc.gameModel.genrename
+            font.pixelSize: 12
+            color: Theme.tertiaryText
+        }
+        Text {
+            id: description
+            objectName: "description"
+            x: 75; y: 55
+            width: page.width - 80
+            // Wrapped at characters with 1.5 points between letters, as the text is measured.
+            wrapMode: Text.WrapAnywhere
+            font.letterSpacing: 1.5
+            text: vc.gameModel.gamedes
+            font.pixelSize: 12
+            color: Theme.tertiaryText
+        }
+        Rectangle {
+            id: download
+            objectName: "downloadButton"
+            x: 75; y: description.y + description.height + 5
+            width: page.width - 150; height: 30
+            radius: 15
+            color: downloadArea.pressed ? Theme.brandDark : Theme.brand
+            Image {
+                x: parent.width / 2 - 30; y: 5
+                width: 20; height: 20
+                sourceSize: Qt.size(40, 40)
+                source: Theme.picture("zbk_home_down")
+            }
+            Text {
+                anchors.centerIn: parent
+                anchors.horizontalCenterOffset: 15
+                text: "下载"
+                font.pixelSize: 14
+                color: "white"
+            }
+            MouseArea { id: downloadArea; anchors.fill: parent; onClicked: vc.downGame() }
+        }
+        Rectangle {
+            id: band
+            y: download.y + download.height + 10
+            width: page.width; height: 10
+            color: Theme.greyFill
+        }
+        Item {
+            id: strip
+            objectName: "screenshotStrip"
+            y: band.y + band.height
+            width: page.width
+            height: vc.screenshotStripHeight(Qt.size(page.Window.width, page.Window.height))
+            readonly property real shotWidth: (width - 40) / 3
+            Repeater {
+                model: vc.imgAry
+                CachedImage {
+                    required property int index
+                    required property string modelData
+                    objectName: "screenshot" + index
+                    x: 10 * (index + 1) + index * strip.shotWidth
+                    width: strip.shotWidth; height: strip.height
+                    source: modelData
+                    placeholder: "qy_place_vertical"
+                    MouseArea { anchors.fill: parent; onClicked: vc.tapHandle(parent.index) }
+                }
+            }
+        }
+        Rectangle {
+            id: separator
+            y: strip.y + strip.height
+            width: page.width; height: 0.5
+            color: Theme.line
+        }
+        Item {
+            id: gifts
+            objectName: "gifts"
+            y: separator.y + separator.height
+            width: page.width
+            height: vc.giftAry.count > 0 ? 20 + 70 * vc.giftAry.count : 0
+            Text {
+                id: giftTitle
+                objectName: "giftTitle"
+                visible: vc.giftAry.count > 0
+                width: parent.width; height: 20
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                text: "相关礼包"
+                font.pixelSize: 14
+                font.bold: true
+                color: Theme.brand
+            }
+            Repeater {
+                model: vc.giftAry
+                GiftView {
+                    objectName: "giftRow" + index
+                    y: giftTitle.height + 70 * index
+                    width: page.width
+                    gameicon: vc.gameModel.gameicon
+                    gamename: model.gamename
+                    cardname: model.cardname
+                    onClaimTapped: vc.getGift(index)
+                }
+            }
+        }
+    }
+}

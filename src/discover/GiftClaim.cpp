@@ -1,0 +1,26 @@
+#include "GiftClaim.h"
+
+#include "app/ToolClass.h"
+#include "service/Reply.h"
+#include "service/ServerController.h"
+#include "store/TempData.h"
+
+#include <QJsonObject>
+
+void GiftClaim::claim(const GiftModel &gift, const QObject *context)
+{
+    const auto user = TempData::getuserdata();
+    if (!user) {
+        ToolClass::showMessage(QStringLiteral("您还没有登录，请登录后在来领取吧！"));
+        return;
+    }
+    ServerController::getGift(
+        QStringLiteral("2"), user->username, user->token, gift.cardid, gift.gameid, context,
+        [](const QJsonValue &reply) {
+            if (!Reply::acceptOrShowMessage(reply))
+                return;
+            const QJsonValue card = Reply::data(reply).toObject().value(QLatin1String("card"));
+            ToolClass::showMessage(QStringLiteral("礼包领取成功，兑换码---") + card.toVariant().toString());
+        },
+        Reply::logError);
+}

@@ -1,0 +1,64 @@
+#include "H5GameDetailVC.h"
+
+#include "service/Reply.h"
+#include "service/ServerController.h"
+
+#include <QJsonObject>
+
+namespace {
+const QString H5Platform = QStringLiteral("3");
+}
+
+H5GameDetailVC::H5GameDetailVC(QObject *parent)
+    : GamePageVC(parent)
+    , m_hotAry(RecordListModel::of<GameModel>(this))
+{
+}
+
+void H5GameDetailVC::viewDidLoad()
+{
+    setTitle(m_gamename);
+    getGameInfo();
+}
+
+void H5GameDetailVC::getGameInfo()
+{
+    ServerController::getGameInfo(
+        m_gid.isNull() ? QStringLiteral("") : m_gid, m_gameid, H5Platform, this,
+        [this](const QJsonValue &reply) {
+            if (!Reply::acceptOrShowMessage(reply))
+                return;
+            const QJsonValue data = Reply::data(reply);
+            if (!data.isNull() && !data.isUndefined())
+                setGameModel(GameModel::modelWithDict(data.toObject()));
+            getHotGame();
+        },
+        Reply::logError);
+}
+
+void H5GameDetailVC::getHotGame()
+{
+    ServerController::getHotGame(
+        H5Platform, this,
+        [this](const QJsonValue &reply) {
+            if (!Reply::isOk(reply))
+                return; // a refused grid is not reported
+            m_hotAry->appendFromJson<GameModel>(Reply::data(reply));
+            m_built = true;
+            Q_EMIT builtChanged();
+        },
+        Reply::logError);
+}
+
+void H5GameDetailVC::startGame()
+{
+    // Without a description there is no address to play.
+    if (m_gameModel)
+        Q_EMIT pushPlayer(*m_gameModel);
+}
+
+void H5GameDetailVC::hotGameTapped(int tag)
+{
+    if (tag >= 0 && tag < m_hotAry->count())
+        Q_EMIT presentPlayer(m_hotAry->at<GameModel>(tag));
+}

@@ -1,0 +1,302 @@
+// The mobile game's detail page: the two chained requests, what a refusal leaves, the
+// gift-pack claim, the download and the screenshot viewer.
+#include "AddressCatcher.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "app/kit/OverlayCenter.h"
+#include "discover/GameDetailVC.h"
+#include "store/GiftModel.h"
+#include "store/TempData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QString Failure = QStringLiteral("获取网络数据失败，请检查您的网络");
+
+QJsonObject starfleet()
+{
+    return {{"id", "12"}, {"gameid", "1007"}, {"gamename", "星海远征"}, {"app_discount", "3.5"},
+            {"genrename", "策略"}, {"gamedes", "驾驶星舰"}, {"gameicon", "http://127.0.0.1:1/i.png"},
+            {"screenshot1", "http://127.0.0.1:1/s1.png"}, {"screenshot2", "http://127.0.0.1:1/s2.png"}};
+}
+
+QJsonObject giftList(const QJsonValue &list)
+{
+    return {{"list", list}};
+}
+
+QJsonArray twoGifts()
+{
+    return {QJsonObject{{"cardid", "501"}, {"cardname", "新手礼包"}, {"gameid", "1007"}, {"gamename", "星海远征"}},
+            QJsonObject{{"cardid", "502"}, {"cardname", "至尊礼包"}, {"gameid", "1008"}, {"gamename", "星海远征"}}};
+}
+
+QStringList toastTexts(OverlayCenter &overlays)
+{
+    QStringList texts;
+    for (const auto &toast : overlays.toasts()->toasts())
+        texts.append(toast.text);
+    return texts;
+}
+
+UserModel player()
+{
+    UserModel user;
+    user.username = QStringLiteral("xiaoming");
+    user.token = QStringLiteral("tok-42");
+    return user;
+}
+} // namespace
+
+Q_DECLARE_METATYPE(TestPeer::Response)
+
+class GameDetailTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    std::unique_ptr<TestPeer> m_peer;
+
+    // A page opened from a home row whose game and gift packs have arrived.
+    void openBuilt(GameDetailVC &vc)
+    {
+        m_peer->respond(QStringLiteral("gameinfo"), TestPeer::Response::ok(starfleet()));
+        m_peer->respond(QStringLiteral("cardlist"), TestPeer::Response::ok(giftList(twoGifts())));
+        vc.setProperty("gid", QStringLiteral("12"));
+        vc.setProperty("gameid", QStringLiteral("1007"));
+        vc.viewDidLoad();
+        QTRY_VERIFY(vc.built());
+    }
+
+private Q_SLOTS:
+    // A fresh peer for each test, so no unused answer is left for the next one.
+    void init()
+    {
+        m_peer = TestPeer::startServing();
+        QVERIFY(m_peer);
+        TempData::setuserdata(std::nullopt);
+    }
+
+    void gameInfoThenGiftsThenThePage()
+    {
+        GameDetailVC vc;
+        vc.setProperty("gamename", QStringLiteral("来自列表的名字"));
+        openBuilt(vc);
+        QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
+        QCOMPARE(m_peer->requests.at(0).paramText(),
+                 QStringLiteral("api=gameinfo&gameid=1007&id=12&plat_id=2&tgid=8999"));
+        // Page 0: the gift list asks without a page key, for the game the service named.
+        QCOMPARE(m_peer->requests.at(1).paramText(),
+                 QStringLiteral("api=cardlist&gameid=1007&gamename=&plat_id=2&tgid=8999"));
+        QCOMPARE(vc.title(), QStringLiteral("星海远征"));
+        QCOMPARE(vc.giftAry()->count(), 2);
+        QCOMPARE(vc.giftAry()->at<GiftModel>(1).cardname, QStringLiteral("至尊礼包"));
+        QCOMPARE(vc.imgAry(), (QStringList{"http://127.0.0.1:1/s1.png", "http://127.0.0.1:1/s2.png", ""}));
+        QCOMPARE(vc.discountText(), QStringLiteral("3.5折"));
+    }
+
+    void openerValuesGoIntoTheGameInfoRequest_data()
+    {
+        QTest::addColumn<QString>("gid");
+        QTest::addColumn<QString>("gameid");
+        QTest::addColumn<QString>("paramText");
+        QTest::newRow("game row") << "12" << "1007" << "api=gameinfo&gameid=1007&id=12&plat_id=2&tgid=8999";
+        QTest::newRow("banner") << "88" << QString() << "api=gameinfo&gameid=&id=88&plat_id=2&tgid=8999";
+        QTest::newRow("server schedule") << QString() << "1007" << "api=gameinfo&gameid=1007&id=&plat_id=2&tgid=8999";
+    }
+
+    void openerValuesGoIntoTheGameInfoRequest()
+    {
+        QFETCH(QString, gid);
+        QFETCH(QString, gameid);
+        QFETCH(QString, paramText);
+        m_peer->respond(QStringLiteral("gameinfo"), TestPeer::Response::refused(QStringLiteral("x")));
+        OverlayCenter overlays;
+        GameDetailVC vc;
+        if (!gid.isNull())
+            vc.setProperty("gid", gid);
+        if (!gameid.isNull())
+            vc.setProperty("gameid", gameid);
+        vc.viewDidLoad();
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        QCOMPARE(m_peer->requests.constFirst().paramText(), paramText);
+    }
+
+    void whatARefusalLeaves_data()
+    {
+        QTest::addColumn<TestPeer::Response>("info");
+        QTest::addColumn<TestPeer::Response>("gifts");
+        QTest::addColumn<QStringList>("apis");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("built");
+        QTest::addColumn<int>("giftCount");
+        QTest::addColumn<bool>("gameMissing");
+
+        const auto ok = TestPeer::Response::ok(starfleet());
+        const QStringList both{"gameinfo", "cardlist"};
+        QTest::newRow("info refused") << TestPeer::Response::refused("游戏不存在") << TestPeer::Response()
+                                      << QStringList{"gameinfo"} << QStringList{"游戏不存在"} << "" << false << 0 << false;
+        QTest::newRow("info lost") << TestPeer::Response::raw(500, "busy") << TestPeer::Response() << QStringList{"gameinfo"}
+                                   << QStringList{Failure} << "" << false << 0 << false;
+        // Asking for the packs of no game would list every game's packs.
+        QTest::newRow("info without data") << TestPeer::Response::ok(QJsonValue()) << TestPeer::Response()
+                                           << QStringList{"gameinfo"} << QStringList{} << "" << false << 0 << true;
+        QTest::newRow("gifts refused") << ok << TestPeer::Response::refused("礼包服务维护中") << both
+                                       << QStringList{"礼包服务维护中"} << "星海远征" << false << 0 << false;
+        QTest::newRow("gifts lost") << ok << TestPeer::Response::raw(500, "busy") << both << QStringList{Failure} << "星海远征"
+                                    << false << 0 << false;
+        QTest::newRow("list null") << ok << TestPeer::Response::ok(giftList(QJsonValue())) << both << QStringList{}
+                                   << "星海远征" << true << 0 << false;
+        QTest::newRow("no list key") << ok << TestPeer::Response::ok(QJsonObject()) << both << QStringList{}
+                                     << "星海远征" << true << 0 << false;
+        QTest::newRow("data null") << ok << TestPeer::Response::ok(QJsonValue()) << both << QStringList{}
+                                   << "星海远征" << true << 0 << false;
+    }
+
+    void whatARefusalLeaves()
+    {
+        QFETCH(TestPeer::Response, info);
+        QFETCH(TestPeer::Response, gifts);
+        QFETCH(QStringList, apis);
+        QFETCH(QStringList, toasts);
+        QFETCH(QString, title);
+        QFETCH(bool, built);
+        QFETCH(int, giftCount);
+        QFETCH(bool, gameMissing);
+
+        OverlayCenter overlays;
+        m_peer->respond(QStringLiteral("gameinfo"), info);
+        m_peer->respond(QStringLiteral("cardlist"), gifts);
+        GameDetailVC vc;
+        QSignalSpy builtChanges(&vc, &GameDetailVC::builtChanged);
+        vc.setProperty("gameid", QStringLiteral("1007"));
+        vc.viewDidLoad();
+        QTRY_COMPARE(m_peer->requests.size(), apis.size());
+        if (built || gameMissing)
+            QTRY_COMPARE(builtChanges.size(), 1);
+        else if (!toasts.isEmpty())
+            QTRY_COMPARE(overlays.toasts()->rowCount(), toasts.size());
+        QTest::qWait(100); // nothing else follows
+        QCOMPARE(m_peer->apis(), apis);
+        QCOMPARE(toastTexts(overlays), toasts);
+        QCOMPARE(vc.title(), title);
+        QCOMPARE(vc.built(), built);
+        QCOMPARE(vc.giftAry()->count(), giftCount);
+        QCOMPARE(vc.gameMissing(), gameMissing);
+    }
+
+    void claimWhileLoggedOutSendsNothing()
+    {
+        GameDetailVC vc;
+        openBuilt(vc);
+        OverlayCenter overlays;
+        vc.getGift(0);
+        QCOMPARE(toastTexts(overlays), QStringList{"您还没有登录，请登录后在来领取吧！"});
+        QTest::qWait(100);
+        QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
+    }
+
+    void claimWhileLoggedIn()
+    {
+        GameDetailVC vc;
+        openBuilt(vc);
+        TempData::setuserdata(player());
+        OverlayCenter overlays;
+
+        m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::ok(QJsonObject{{"card", "XH-7F3K-9Q"}}));
+        vc.getGift(1);
+        QTRY_COMPARE(overlays.toasts()->rowCount(), 1);
+        QCOMPARE(toastTexts(overlays), QStringList{"礼包领取成功，兑换码---XH-7F3K-9Q"});
+        // The pack's own game id, not the page's.
+        QCOMPARE(m_peer->requests.last().paramText(),
+                 QStringLiteral("api=getcard&cardid=502&gameid=1008&plat_id=2&tgid=8999&token=tok-42&username=xiaoming"));
+
+        // The row stays as it was and claims again; a refusal shows the service's words.
+        m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::refused(QStringLiteral("礼包已领完")));
+        vc.getGift(1);
+        QTRY_COMPARE(overlays.toasts()->rowCount(), 2);
+        QCOMPARE(toastTexts(overlays).last(), QStringLiteral("礼包已领完"));
+        QCOMPARE(vc.giftAry()->count(), 2);
+
+        m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::raw(500, "busy"));
+        vc.getGift(0);
+        QTRY_COMPARE(overlays.toasts()->rowCount(), 3);
+        QCOMPARE(toastTexts(overlays).last(), Failure);
+        QCOMPARE(m_peer->apis().count(QStringLiteral("getcard")), 3);
+    }
+
+    void claimOfNoRowSendsNothing()
+    {
+        GameDetailVC vc;
+        openBuilt(vc);
+        TempData::setuserdata(player());
+        vc.getGift(2);
+        vc.getGift(-1);
+        QTest::qWait(100);
+        QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
+    }
+
+    void aClaimAnsweredAfterThePageIsGoneIsIgnored()
+    {
+        OverlayCenter overlays;
+        TempData::setuserdata(player());
+        {
+            GameDetailVC vc;
+            openBuilt(vc);
+            m_peer->respond(QStringLiteral("getcard"),
+                           TestPeer::Response::ok(QJsonObject{{"card", "LATE"}}).after(200));
+            vc.getGift(0);
+            QTRY_COMPARE(m_peer->requests.size(), 3);
+        }
+        QTest::qWait(400);
+        QCOMPARE(toastTexts(overlays), QStringList{});
+    }
+
+    void downloadOpensTheServicesAddress()
+    {
+        AddressCatcher catcher;
+        GameDetailVC vc;
+        openBuilt(vc);
+        m_peer->respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
+        vc.downGame();
+        QTRY_COMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("http://h/d/1007.apk"))});
+        QCOMPARE(m_peer->requests.last().paramText(),
+                 QStringLiteral("api=downloadgame&client_type=3&gameid=1007&plat_id=2&tgid=8999"));
+    }
+
+    void screenshotTapOpensTheViewerThere()
+    {
+        GameDetailVC vc;
+        openBuilt(vc);
+        QSignalSpy viewer(&vc, &GameDetailVC::showImageViewer);
+        vc.tapHandle(1);
+        vc.tapHandle(3); // there is no fourth
+        QCOMPARE(viewer.size(), 1);
+        QCOMPARE(viewer.at(0).at(0).toStringList(), vc.imgAry());
+        QCOMPARE(viewer.at(0).at(1).toInt(), 1);
+    }
+
+    void screenshotStripHeight_data()
+    {
+        QTest::addColumn<QSizeF>("screen");
+        QTest::addColumn<qreal>("height");
+        QTest::newRow("320 × 480") << QSizeF(320, 480) << qreal(150);
+        QTest::newRow("320 × 568") << QSizeF(320, 568) << qreal(150);
+        QTest::newRow("375 × 667") << QSizeF(375, 667) << qreal(200);
+        QTest::newRow("320 × 667") << QSizeF(320, 667) << qreal(200);
+        QTest::newRow("480 × 320") << QSizeF(480, 320) << qreal(200);
+    }
+
+    void screenshotStripHeight()
+    {
+        QFETCH(QSizeF, screen);
+        QFETCH(qreal, height);
+        QCOMPARE(GameDetailVC().screenshotStripHeight(screen), height);
+    }
+};
+
+QTEST_MAIN(GameDetailTest)
+#include "tst_game_detail.moc"
