@@ -1,5 +1,6 @@
 #include "GalleryScenes.h"
 
+#include "app/AppConfig.h"
 #include "app/ToolClass.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
@@ -101,9 +102,99 @@ QList<GalleryScene> homeScenes()
     scenes.append(forced);
     return scenes;
 }
+// Opens a screen by name on the home tab's stack, as a tap there would; returns its view.
+QQuickItem *pushOnHome(const GalleryStage &stage, const QString &route, const QVariantMap &properties)
+{
+    QVariant page;
+    QMetaObject::invokeMethod(stage.mainView, "pushRoute", Q_RETURN_ARG(QVariant, page),
+                              Q_ARG(QVariant, QVariant::fromValue(stage.find(QStringLiteral("stack0")))),
+                              Q_ARG(QVariant, route), Q_ARG(QVariant, properties));
+    return page.value<QQuickItem *>();
+}
+
+QObject *vcOf(QQuickItem *page)
+{
+    return page ? page->property("vc").value<QObject *>() : nullptr;
+}
+
+GalleryScene gameDetail(const QString &name, const QString &caption, const QString &gid, const QString &gamename)
+{
+    GalleryScene scene{name, caption};
+    scene.prepare = [gid, gamename](const GalleryStage &stage) {
+        pushOnHome(stage, QStringLiteral("GameDetailVC"),
+                   {{QStringLiteral("gid"), gid}, {QStringLiteral("gamename"), gamename}});
+    };
+    scene.settleMs = 1500;
+    return scene;
+}
+
+// A sample H5 game the service serves, as a played record holds it.
+GameModel sampleH5Game()
+{
+    GameModel game;
+    game.gamename = QStringLiteral("气泡射手");
+    game.h5url = AppConfig::current().serviceUrl.toString() + QStringLiteral("/h5/bubbles.html");
+    return game;
+}
+
+QQuickItem *presentPlayer(const GalleryStage &stage)
+{
+    QVariant holder;
+    const QVariantMap properties{{QStringLiteral("gameModel"), QVariant::fromValue(sampleH5Game())}};
+    QMetaObject::invokeMethod(stage.mainView, "present", Q_RETURN_ARG(QVariant, holder),
+                              Q_ARG(QVariant, QStringLiteral("PlayH5GameVC")), Q_ARG(QVariant, properties));
+    auto *item = holder.value<QQuickItem *>();
+    return item ? item->property("page").value<QQuickItem *>() : nullptr;
+}
+
+QList<GalleryScene> detailScenes()
+{
+    QList<GalleryScene> scenes;
+    scenes.append(gameDetail(QStringLiteral("detail-game"), QStringLiteral("Game detail with gift packs"),
+                             QStringLiteral("32"), QStringLiteral("极速飞车")));
+    scenes.append(gameDetail(QStringLiteral("detail-game-long"), QStringLiteral("Game detail with a long description"),
+                             QStringLiteral("12"), QStringLiteral("三分天下志")));
+    GalleryScene compact = gameDetail(QStringLiteral("detail-game-320x568"),
+                                      QStringLiteral("Game detail on a 320 × 568 phone (150-point screenshots)"),
+                                      QStringLiteral("1"), QStringLiteral("星辰幻想"));
+    compact.screen = {320, 568};
+    scenes.append(compact);
+
+    GalleryScene viewer{QStringLiteral("image-viewer"), QStringLiteral("Full-screen screenshot viewer")};
+    viewer.prepare = [](const GalleryStage &stage) {
+        QQuickItem *page = pushOnHome(stage, QStringLiteral("GameDetailVC"),
+                                      {{QStringLiteral("gid"), QStringLiteral("32")},
+                                       {QStringLiteral("gamename"), QStringLiteral("极速飞车")}});
+        GalleryStage::wait(1500);
+        QMetaObject::invokeMethod(vcOf(page), "tapHandle", Q_ARG(int, 1));
+    };
+    scenes.append(viewer);
+
+    GalleryScene h5{QStringLiteral("detail-h5"), QStringLiteral("H5 game detail with its grid")};
+    h5.prepare = [](const GalleryStage &stage) {
+        pushOnHome(stage, QStringLiteral("H5GameDetailVC"),
+                   {{QStringLiteral("gid"), QStringLiteral("47")}, {QStringLiteral("gameid"), QStringLiteral("3001")},
+                    {QStringLiteral("gamename"), QStringLiteral("黑白琴键")}});
+    };
+    h5.settleMs = 1500;
+    scenes.append(h5);
+
+    GalleryScene player{QStringLiteral("player"), QStringLiteral("H5 player with a sample game")};
+    player.prepare = [](const GalleryStage &stage) { presentPlayer(stage); };
+    player.settleMs = 5000;
+    scenes.append(player);
+    GalleryScene leave{QStringLiteral("player-leave"), QStringLiteral("H5 player: leaving asks first")};
+    leave.prepare = [](const GalleryStage &stage) {
+        QQuickItem *page = presentPlayer(stage);
+        GalleryStage::wait(4000);
+        QMetaObject::invokeMethod(vcOf(page), "backTapped");
+    };
+    scenes.append(leave);
+    return scenes;
+}
 } // namespace
 
 QList<GalleryScene> galleryScenes()
 {
-    return shellScenes() + homeScenes();
+    return shellScenes() + homeScenes() + detailScenes();
 }
