@@ -7,7 +7,9 @@ Item {
     id: sheet
     property QtObject vc: null
     readonly property bool open: vc !== null && vc.sharePanelShown
-    visible: open || slide.running
+    property bool everOpened: false
+    onOpenChanged: if (open) everOpened = true
+    visible: open || (everOpened && slide.running)
 
     DimMask {
         objectName: "shareMask"

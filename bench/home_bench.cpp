@@ -1,0 +1,141 @@
+// Home-tab benchmark against a running ovenda-service: time from process start to the
+// mobile list holding its first page, and this process's memory (plus its web-engine
+// children) before playing an H5 game, while it plays, and after the player has closed.
+// usage: bench_home --service URL
+#include "app/AppConfig.h"
+#include "app/shell/AppLaunch.h"
+#include "app/shell/FirstFrameReport.h"
+#include "app/platform/AppSettings.h"
+#include "store/GameModel.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
+#include <cstdio>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+
+namespace {
+// Milliseconds since this process started, from the kernel's start time.
+double msSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
+    const double nowSeconds = uptime.readAll().split(' ').value(0).toDouble();
+    return (nowSeconds - startSeconds) * 1000;
+}
+
+qint64 rssKb(const QString &pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// This process and every descendant (the web engine's helper processes).
+qint64 treeRssKb(const QString &root, int *processes)
+{
+    qint64 total = rssKb(root);
+    ++*processes;
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(root));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray &child : children.readAll().split(' '))
+            if (!child.trimmed().isEmpty())
+                total += treeRssKb(QString::fromLatin1(child.trimmed()), processes);
+    return total;
+}
+
+void report(const char *moment)
+{
+    int processes = 0;
+    const qint64 kb = treeRssKb(QString::number(QCoreApplication::applicationPid()), &processes);
+    std::printf("%-28s RSS %7lld KiB in %d process(es)\n", moment, static_cast<long long>(kb), processes);
+    std::fflush(stdout);
+}
+
+void wait(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QQuickItem *findItem(QQuickItem *root, const QString &objectName)
+{
+    if (root->objectName() == objectName)
+        return root;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children)
+        if (QQuickItem *found = findItem(child, objectName))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
+    QStringList args = app.arguments();
+    AppConfig config = AppConfig::defaults();
+    const QString error = config.takeOptions(args);
+    if (!error.isEmpty() || args.size() != 1) {
+        std::fprintf(stderr, "%s\nusage: bench_home --service URL\n", qPrintable(error));
+        return 2;
+    }
+    AppConfig::setCurrent(config);
+    AppSettings::markOpened(); // time the tabs, not the launch guide
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    AppLaunch launch(&engine, QSize(375, 667));
+    if (!launch.run())
+        return 1;
+    QObject *home = findItem(launch.window()->contentItem(), QStringLiteral("homeView"))->property("vc").value<QObject *>();
+    auto *games = home->property("gameAry").value<QAbstractItemModel *>();
+    QElapsedTimer limit;
+    limit.start();
+    while (games->rowCount() == 0 && limit.elapsed() < 30000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    std::printf("first page of 手游 shown after %.0f ms (%d rows)\n", msSinceProcessStart(), games->rowCount());
+    std::printf("peak RSS so far              %7lld KiB\n", static_cast<long long>(FirstFrameReport::peakResidentKb()));
+    wait(1500);
+    report("before playing");
+
+    GameModel game;
+    game.gamename = QStringLiteral("气泡射手");
+    game.h5url = config.serviceUrl.toString() + QStringLiteral("/h5/bubbles.html");
+    QVariant holder;
+    const QVariantMap properties{{QStringLiteral("gameModel"), QVariant::fromValue(game)}};
+    QQuickItem *mainView = launch.window()->property("mainView").value<QQuickItem *>();
+    QMetaObject::invokeMethod(mainView, "present", Q_RETURN_ARG(QVariant, holder),
+                              Q_ARG(QVariant, QStringLiteral("PlayH5GameVC")), Q_ARG(QVariant, properties));
+    wait(6000);
+    report("playing bubbles.html");
+    QMetaObject::invokeMethod(holder.value<QObject *>(), "dismiss");
+    wait(6000);
+    report("after closing the player");
+    return 0;
+}

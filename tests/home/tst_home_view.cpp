@@ -1,0 +1,107 @@
+// The home tab's view: its bars and lists where they belong, the played strip pushing the
+// H5 list down, and the share panel sliding up over everything.
+#include "QmlScene.h"
+#include "TestEnvironment.h"
+#include "TestPeer.h"
+#include "store/DBHelper.h"
+
+#include <QJsonArray>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+
+using Response = TestPeer::Response;
+
+class HomeViewTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    TestPeer m_peer;
+    QQmlEngine m_engine;
+
+    static QJsonArray games(int count)
+    {
+        QJsonArray list;
+        for (int i = 1; i <= count; ++i)
+            list.append(QJsonObject{{"id", i}, {"gamename", QStringLiteral("游戏%1").arg(i)}, {"app_discount", "3.5"}});
+        return list;
+    }
+
+    QRectF geometry(const QmlScene &scene, const QString &name)
+    {
+        QQuickItem *item = scene.find(name);
+        if (!item)
+            return {};
+        return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_peer.listen());
+        TestEnvironment::useService(m_peer.url(), 2000);
+        m_peer.setDefault(Response::ok(games(6)));
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        DBHelper().inittables();
+    }
+
+    void barsAndListSitWhereDrawn()
+    {
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
+        QCOMPARE(geometry(scene, QStringLiteral("searchBox")), QRectF(30, 27, 375 - 110, 30));
+        QCOMPARE(scene.find(QStringLiteral("searchBox"))->property("radius").toReal(), 15.0);
+        QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        QCOMPARE(geometry(scene, QStringLiteral("banner")).height(), 130.0);
+        const QRectF firstRow = geometry(scene, QStringLiteral("gameRow"));
+        QCOMPARE(firstRow.top(), 64.0 + 50 + 130);
+        QCOMPARE(firstRow.height(), 80.0);
+        QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")).width(), 200.0);
+        QVERIFY(!scene.find(QStringLiteral("h5List"))->isVisible());
+    }
+
+    void playedStripPushesTheH5ListDown()
+    {
+        {
+            DBHelper database;
+            database.clearH5Game();
+            database.insertH5Game(QStringLiteral("泡泡"), QStringLiteral("http://h/p.html"), QString());
+            database.insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"), QString());
+        }
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        scene.click(scene.find(QStringLiteral("segment1")));
+        QTRY_VERIFY(scene.find(QStringLiteral("h5List"))->isVisible());
+        QVERIFY(scene.find(QStringLiteral("playedStrip"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("playedStrip")), QRectF(0, 114, 375, 100));
+        QCOMPARE(geometry(scene, QStringLiteral("h5List")).top(), 214.0);
+        QTRY_COMPARE(scene.findAll(QStringLiteral("playedItem")).size(), 2);
+        QCOMPARE(scene.findAll(QStringLiteral("playedItem")).at(1)->x(), 375.0 / 4);
+
+        scene.click(scene.find(QStringLiteral("clearPlayed")));
+        QVERIFY(!scene.find(QStringLiteral("playedStrip"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("h5List")).top(), 114.0);
+        QCOMPARE(DBHelper().getH5Game().size(), 0);
+    }
+
+    void sharePanelSlidesUpOverTheDimmedScreen()
+    {
+        m_peer.respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "t"}}));
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
+        scene.click(scene.find(QStringLiteral("shareButton")));
+        QTRY_VERIFY(scene.find(QStringLiteral("shareSheet"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("shareMask")), QRectF(0, 0, 375, 667));
+        QTRY_COMPARE(geometry(scene, QStringLiteral("shareView")), QRectF(0, 667 - 80, 375, 80));
+        scene.click(scene.find(QStringLiteral("shareMask")));
+        QTRY_VERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
+    }
+};
+
+QTEST_MAIN(HomeViewTest)
+#include "tst_home_view.moc"
