@@ -3,6 +3,7 @@
 // children) before playing an H5 game, while it plays, and after the player has closed.
 // usage: bench_home --service URL
 #include "app/AppConfig.h"
+#include "app/kit/ItemSearch.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
 #include "app/platform/AppSettings.h"
@@ -16,7 +17,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebView/QtWebView>
 #include <cstdio>
 #include <unistd.h>
 
@@ -80,22 +80,11 @@ void wait(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (root->objectName() == objectName)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children)
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    return nullptr;
-}
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QStringList args = app.arguments();
@@ -113,7 +102,7 @@ int main(int argc, char *argv[])
     AppLaunch launch(&engine, QSize(375, 667));
     if (!launch.run())
         return 1;
-    QObject *home = findItem(launch.window()->contentItem(), QStringLiteral("homeView"))->property("vc").value<QObject *>();
+    QObject *home = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("homeView"))->property("vc").value<QObject *>();
     auto *games = home->property("gameAry").value<QAbstractItemModel *>();
     QElapsedTimer limit;
     limit.start();

@@ -7,7 +7,6 @@
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebView/QtWebView>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
@@ -39,9 +38,7 @@ bool takeScreen(QStringList &args, QSize *screen, QString *error)
 
 int main(int argc, char *argv[])
 {
-    // The web view shares the window's OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));

@@ -1,29 +1,16 @@
 #include "GalleryScene.h"
 
+#include "app/kit/ItemSearch.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
 
-namespace {
-// Items made by loaders and views have no QObject parent to search: walk the visual tree.
-QQuickItem *findItem(QQuickItem *root, const QString &objectName)
-{
-    if (root->objectName() == objectName)
-        return root;
-    const auto children = root->childItems();
-    for (QQuickItem *child : children) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-} // namespace
-
 QQuickItem *GalleryStage::find(const QString &objectName) const
 {
-    return findItem(window->contentItem(), objectName);
+    return ItemSearch::first(window->contentItem(), objectName);
 }
 
 QObject *GalleryStage::screen(const QString &objectName) const

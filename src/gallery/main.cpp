@@ -15,7 +15,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
-#include <QtWebView/QtWebView>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
@@ -76,9 +75,7 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
 
 int main(int argc, char *argv[])
 {
-    // The web view shares the window's OpenGL contexts.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
+    AppLaunch::initializeWebView();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));

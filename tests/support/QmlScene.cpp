@@ -1,5 +1,7 @@
 #include "QmlScene.h"
 
+#include "app/kit/ItemSearch.h"
+
 #include <QQmlComponent>
 #include <QTest>
 
@@ -31,30 +33,14 @@ bool QmlScene::load(const QByteArray &qml)
     return QTest::qWaitForWindowExposed(m_window.get());
 }
 
-namespace {
-// Walks the visual tree: items made by views and repeaters have no QObject parent to search.
-void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
-{
-    if (item->objectName() == objectName)
-        found->append(item);
-    const auto children = item->childItems();
-    for (QQuickItem *child : children)
-        collect(child, objectName, found);
-}
-} // namespace
-
 QList<QQuickItem *> QmlScene::findAllUnder(QQuickItem *root, const QString &objectName)
 {
-    QList<QQuickItem *> found;
-    if (root)
-        collect(root, objectName, &found);
-    return found;
+    return ItemSearch::all(root, objectName);
 }
 
 QQuickItem *QmlScene::findUnder(QQuickItem *root, const QString &objectName)
 {
-    const QList<QQuickItem *> found = findAllUnder(root, objectName);
-    return found.isEmpty() ? nullptr : found.constFirst();
+    return ItemSearch::first(root, objectName);
 }
 
 QQuickItem *QmlScene::find(const QString &objectName) const

@@ -8,12 +8,19 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QtWebView/QtWebView>
 
 AppLaunch::AppLaunch(QQmlApplicationEngine *engine, QSize screen, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
     , m_screen(screen)
 {
+}
+
+void AppLaunch::initializeWebView()
+{
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
 }
 
 bool AppLaunch::run()
