@@ -9,16 +9,12 @@
 #include "home/H5GameDetailVC.h"
 #include "home/PlayH5GameVC.h"
 
-#include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-#include <QtWebView/QtWebView>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
@@ -67,18 +63,6 @@ class H5GameTest : public QObject
         QTRY_VERIFY(vc.built());
     }
 
-    // Points the channel marker at `channel` ("cid_<channel>"), or removes it (8999).
-    void useChannel(const QString &channel)
-    {
-        const QString dir = m_env.home() + QStringLiteral("/package");
-        QDir(dir).removeRecursively();
-        QDir().mkpath(dir + QStringLiteral("/_CodeSignature"));
-        if (!channel.isNull())
-            QFile(dir + QStringLiteral("/_CodeSignature/cid_") + channel).open(QIODevice::WriteOnly);
-        AppConfig config = AppConfig::current();
-        config.resourcesDir = dir;
-        AppConfig::setCurrent(config);
-    }
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
@@ -87,7 +71,7 @@ private Q_SLOTS:
     {
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        useChannel(QString());
+        m_env.useChannel(QString());
     }
 
     void informationThenGridThenThePage()
@@ -216,7 +200,7 @@ private Q_SLOTS:
         QFETCH(QString, marker);
         QFETCH(QString, h5url);
         QFETCH(QString, address);
-        useChannel(marker);
+        m_env.useChannel(marker);
         PlayH5GameVC player;
         player.setGameModel(GameModel::modelWithDict({{"h5url", h5url}}));
         QCOMPARE(player.gameUrl(), address);
@@ -277,75 +261,8 @@ private Q_SLOTS:
         // The page scrolls exactly to the bottom of the grid.
         QCOMPARE(scene.find(QStringLiteral("mainScroll"))->property("contentHeight").toReal(), grid->y() + 140);
     }
-
-    void playerLeavesTheWayItCame()
-    {
-        OverlayCenter overlays;
-        QmlScene scene(&m_engine);
-        QVERIFY(scene.load(R"(
-import QtQuick
-import Ovenda.Kit
-import Ovenda.Home
-Item {
-    id: root
-    property int dismissed: 0
-    property alias stack: stack
-    BaseNavVC { id: stack; anchors.fill: parent; initialItem: Item {} }
-    Component { id: player; PlayH5GameView {} }
-    function pushPlayer(game) { return stack.push(player, { gameModel: game }) }
-    function presentPlayer(game) {
-        return player.createObject(root, { gameModel: game, presentation: { dismiss: () => dismissed++ } })
-    }
-})"));
-        const QVariant game = QVariant::fromValue(GameModel::modelWithDict({{"gamename", "泡泡龙"}, {"h5url", "http://127.0.0.1:1/g.html"}}));
-        QVariant page;
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "pushPlayer", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, game)));
-        auto *pushed = page.value<QQuickItem *>();
-        QVERIFY(pushed);
-        QCOMPARE(pushed->property("title").toString(), QStringLiteral("泡泡龙"));
-        QTRY_VERIFY(QmlScene::findUnder(pushed, QStringLiteral("webView")));
-        const QPointer<QQuickItem> web = QmlScene::findUnder(pushed, QStringLiteral("webView"));
-        QQuickItem *back = QmlScene::findUnder(pushed, QStringLiteral("backButton"));
-        QCOMPARE(QRectF(back->position(), back->size()), QRectF(10, 30, 30, 30));
-        QQuickItem *stack = scene.root()->property("stack").value<QQuickItem *>();
-        QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        QTest::qWait(500); // the push transition
-        scene.click(back);
-        QVERIFY(overlays.alertVisible());
-        overlays.chooseAlertAction(1); // 再玩会儿
-        QCOMPARE(stack->property("depth").toInt(), 2);
-        scene.click(back);
-        overlays.chooseAlertAction(0); // 执意离去
-        QTRY_COMPARE(stack->property("depth").toInt(), 1);
-        QTRY_VERIFY2(!web, "the web view goes with the player");
-
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "presentPlayer", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, game)));
-        auto *presented = page.value<QQuickItem *>();
-        presented->setSize(scene.root()->size());
-        scene.click(QmlScene::findUnder(presented, QStringLiteral("backButton")));
-        overlays.chooseAlertAction(0);
-        QCOMPARE(scene.root()->property("dismissed").toInt(), 1);
-    }
-
-    void playerLoadsTheGameAddressInItsWebView()
-    {
-        useChannel(QStringLiteral("1234"));
-        QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nPlayH5GameView { width: 375; height: 667 }"));
-        scene.root()->setProperty("gameModel", QVariant::fromValue(GameModel::modelWithDict({{"h5url", "http://127.0.0.1:1/g.html"}})));
-        QQuickItem *web = scene.find(QStringLiteral("webView"));
-        QVERIFY(web);
-        QCOMPARE(web->property("url").toUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/g.html?tgid=1534")));
-        QCOMPARE(web->size(), QSizeF(375, 667));
-    }
 };
 
-int main(int argc, char *argv[])
-{
-    QtWebView::initialize(); // before the application object, as the web view requires
-    QGuiApplication app(argc, argv);
-    H5GameTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(H5GameTest)
 
 #include "tst_h5_game.moc"

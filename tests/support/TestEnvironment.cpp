@@ -40,3 +40,15 @@ QStringList TestEnvironment::filesContaining(const QString &dir, const QString &
     }
     return found;
 }
+
+void TestEnvironment::useChannel(const QString &channel) const
+{
+    const QString dir = home() + QStringLiteral("/package");
+    QDir(dir).removeRecursively();
+    QDir().mkpath(dir + QStringLiteral("/_CodeSignature"));
+    if (!channel.isNull())
+        QFile(dir + QStringLiteral("/_CodeSignature/cid_") + channel).open(QIODevice::WriteOnly);
+    AppConfig config = AppConfig::current();
+    config.resourcesDir = dir;
+    AppConfig::setCurrent(config);
+}
