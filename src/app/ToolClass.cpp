@@ -168,6 +168,8 @@ QString ToolClass::labelFont(const QString &text, const QFont &font, int length,
 qreal ToolClass::getSpaceLabelHeight(const QString &text, const QFont &font, qreal width, qreal space)
 {
     constexpr qreal MaxHeight = 1000;
+    if (text.isEmpty())
+        return 0; // no text takes no room
     QFont measured = font;
     if (font.pixelSize() <= 0)
         measured.setPixelSize(qRound(font.pointSizeF())); // points are the view's logical pixels

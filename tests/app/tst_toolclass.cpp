@@ -1,6 +1,7 @@
 // The non-visual helpers every screen uses.
 #include "app/ToolClass.h"
 
+#include <QFontMetricsF>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -126,6 +127,52 @@ private Q_SLOTS:
         QCOMPARE(chosen, 1);
         ToolClass::instance()->answerAlert(alerts.first().first().toInt(), 0); // answered once only
         QCOMPARE(chosen, 1);
+    }
+
+    // Heights worked out from the font's own metrics: character wrapping with 1.5 points of
+    // letter spacing, `space` between lines, nothing past 1000 points.
+    void textHeight_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("space");
+        QTest::newRow("one line") << QStringLiteral("星辰幻想") << 300.0 << 5.0;
+        QTest::newRow("wraps at characters") << QStringLiteral("在星辰幻想的世界里古老的星图碎裂成七块") << 100.0 << 5.0;
+        QTest::newRow("latin word split anywhere") << QStringLiteral("Supercalifragilistic") << 60.0 << 0.0;
+        QTest::newRow("wide spacing") << QStringLiteral("组建你的梦之队转会市场抢签新星") << 120.0 << 12.0;
+    }
+
+    void textHeight()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        QFETCH(qreal, space);
+        QFont font(QStringLiteral("Noto Sans CJK SC")); // covers every character: no fallback fonts
+        font.setPixelSize(14);
+        const QFontMetricsF metrics(font);
+        int lines = 1;
+        qreal used = 0;
+        for (const QChar c : text) {
+            const qreal advance = metrics.horizontalAdvance(c) + 1.5;
+            if (used > 0 && used + advance > width) {
+                ++lines;
+                used = 0;
+            }
+            used += advance;
+        }
+        const qreal lineHeight = std::ceil(metrics.ascent() + metrics.descent()); // whole points per line
+        const qreal expected = std::ceil(lines * lineHeight + (lines - 1) * space);
+        QCOMPARE(ToolClass::getSpaceLabelHeight(text, font, width, space), expected);
+    }
+
+    void textHeightLimits()
+    {
+        QFont font;
+        font.setPixelSize(14);
+        QCOMPARE(ToolClass::getSpaceLabelHeight(QString(), font, 300, 5), 0.0);
+        const qreal tall = ToolClass::getSpaceLabelHeight(QStringLiteral("长").repeated(5000), font, 100, 5);
+        QVERIFY(tall <= 1000);
+        QVERIFY(tall > 950);
     }
 };
 
