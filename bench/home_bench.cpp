@@ -51,24 +51,34 @@ qint64 rssKb(const QString &pid)
     return 0;
 }
 
-// This process and every descendant (the web engine's helper processes).
-qint64 treeRssKb(const QString &root, int *processes)
+QString processName(const QString &pid)
 {
-    qint64 total = rssKb(root);
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed() : QString();
+}
+
+// This process and every descendant (the web engine's helper processes), one part each.
+qint64 treeRssKb(const QString &root, int *processes, QStringList *parts)
+{
+    const qint64 own = rssKb(root);
+    qint64 total = own;
     ++*processes;
+    parts->append(QStringLiteral("%1 %2").arg(processName(root)).arg(own));
     QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(root));
     if (children.open(QIODevice::ReadOnly))
         for (const QByteArray &child : children.readAll().split(' '))
             if (!child.trimmed().isEmpty())
-                total += treeRssKb(QString::fromLatin1(child.trimmed()), processes);
+                total += treeRssKb(QString::fromLatin1(child.trimmed()), processes, parts);
     return total;
 }
 
 void report(const char *moment)
 {
     int processes = 0;
-    const qint64 kb = treeRssKb(QString::number(QCoreApplication::applicationPid()), &processes);
-    std::printf("%-28s RSS %7lld KiB in %d process(es)\n", moment, static_cast<long long>(kb), processes);
+    QStringList parts;
+    const qint64 kb = treeRssKb(QString::number(QCoreApplication::applicationPid()), &processes, &parts);
+    std::printf("%-28s RSS %7lld KiB in %d process(es): %s\n", moment, static_cast<long long>(kb), processes,
+                qPrintable(parts.join(QStringLiteral(", "))));
     std::fflush(stdout);
 }
 
@@ -126,5 +136,7 @@ int main(int argc, char *argv[])
     QMetaObject::invokeMethod(holder.value<QObject *>(), "dismiss");
     wait(6000);
     report("after closing the player");
+    wait(20000);
+    report("20 s later");
     return 0;
 }
