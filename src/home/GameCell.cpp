@@ -7,20 +7,8 @@
 #include <QJsonObject>
 
 GameCell::GameCell(QObject *parent)
-    : QObject(parent)
+    : GameRowCell(parent)
 {
-}
-
-void GameCell::setCellData(const GameModel &model)
-{
-    m_gameModel = model;
-    m_hasRecord = true;
-    Q_EMIT gameModelChanged();
-}
-
-QString GameCell::discountTextFor(const GameModel &model)
-{
-    return QStringLiteral("%1折").arg(model.app_discount);
 }
 
 void GameCell::downloadTapped()

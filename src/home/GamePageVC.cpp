@@ -1,6 +1,6 @@
 #include "GamePageVC.h"
 
-#include "GameCell.h"
+#include "GameRowCell.h"
 
 GamePageVC::GamePageVC(QObject *parent)
     : BaseVC(parent)
@@ -9,7 +9,7 @@ GamePageVC::GamePageVC(QObject *parent)
 
 QString GamePageVC::discountText() const
 {
-    return GameCell::discountTextFor(gameModel());
+    return GameRowCell::discountTextFor(gameModel());
 }
 
 void GamePageVC::setGameModel(const GameModel &model)

@@ -1,24 +1,10 @@
 #include "H5GameCell.h"
 
-#include "GameCell.h"
-
 #include <QMetaObject>
 
 H5GameCell::H5GameCell(QObject *parent)
-    : QObject(parent)
+    : GameRowCell(parent)
 {
-}
-
-void H5GameCell::setCellData(const GameModel &model)
-{
-    m_gameModel = model;
-    m_hasRecord = true;
-    Q_EMIT gameModelChanged();
-}
-
-QString H5GameCell::discountText() const
-{
-    return GameCell::discountTextFor(m_gameModel);
 }
 
 QString H5GameCell::platformLineFor(const GameModel &model)

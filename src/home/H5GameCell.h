@@ -1,30 +1,21 @@
 #pragma once
 
-#include "store/GameModel.h"
+#include "GameRowCell.h"
 
-#include <QObject>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 
 // The row of an H5 mini-game: its platform line, and "开始", which it passes to its delegate.
-class H5GameCell : public QObject
+class H5GameCell : public GameRowCell
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(GameModel gameModel READ gameModel WRITE setCellData NOTIFY gameModelChanged)
-    Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY gameModelChanged)
     Q_PROPERTY(QString platformLine READ platformLine NOTIFY gameModelChanged)
-    Q_PROPERTY(QString discountText READ discountText NOTIFY gameModelChanged)
     Q_PROPERTY(QObject *delegate READ delegate WRITE setDelegate NOTIFY delegateChanged)
 
 public:
     explicit H5GameCell(QObject *parent = nullptr);
 
-    [[nodiscard]] GameModel gameModel() const { return m_gameModel; }
-    Q_INVOKABLE void setCellData(const GameModel &model);
-    [[nodiscard]] bool hasRecord() const { return m_hasRecord; }
     [[nodiscard]] QString platformLine() const { return platformLineFor(m_gameModel); }
-    [[nodiscard]] QString discountText() const;
 
     // The genre, followed by " | Tamberi" for platform "3" and " | dov" for platform "5".
     [[nodiscard]] static QString platformLineFor(const GameModel &model);
@@ -37,11 +28,8 @@ public:
     Q_INVOKABLE void startTapped();
 
 Q_SIGNALS:
-    void gameModelChanged();
     void delegateChanged();
 
 private:
-    GameModel m_gameModel;
-    bool m_hasRecord = false;
     QPointer<QObject> m_delegate;
 };

@@ -255,24 +255,23 @@ void HomeVC::setPage(int page)
 
 void HomeVC::setPlayedViewShown(bool shown)
 {
-    if (shown == m_playedViewShown)
-        return;
-    m_playedViewShown = shown;
-    Q_EMIT playedViewShownChanged();
+    setFlag(m_playedViewShown, shown, &HomeVC::playedViewShownChanged);
 }
 
 void HomeVC::setSharePanelShown(bool shown)
 {
-    if (shown == m_sharePanelShown)
-        return;
-    m_sharePanelShown = shown;
-    Q_EMIT sharePanelShownChanged();
+    setFlag(m_sharePanelShown, shown, &HomeVC::sharePanelShownChanged);
 }
 
 void HomeVC::setUpdatePromptShown(bool shown)
 {
-    if (shown == m_updatePromptShown)
+    setFlag(m_updatePromptShown, shown, &HomeVC::updatePromptShownChanged);
+}
+
+void HomeVC::setFlag(bool &flag, bool value, void (HomeVC::*changed)())
+{
+    if (flag == value)
         return;
-    m_updatePromptShown = shown;
-    Q_EMIT updatePromptShownChanged();
+    flag = value;
+    Q_EMIT(this->*changed)();
 }

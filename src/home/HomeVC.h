@@ -99,6 +99,7 @@ private:
     void setPlayedViewShown(bool shown);
     void setSharePanelShown(bool shown);
     void setUpdatePromptShown(bool shown);
+    void setFlag(bool &flag, bool value, void (HomeVC::*changed)());
     void shareToWeChat(int tag);
 
     RecordListModel *m_gameAry;

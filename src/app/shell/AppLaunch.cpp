@@ -3,7 +3,6 @@
 #include "app/AppConfig.h"
 #include "app/platform/AppSettings.h"
 #include "app/social/WXApi.h"
-#include "store/DBHelper.h"
 #include "store/UserHelper.h"
 
 #include <QQmlApplicationEngine>
@@ -40,9 +39,8 @@ bool AppLaunch::run()
     m_window->setProperty("showGuide", firstOpen);
     reach(firstOpen ? QStringLiteral("guide") : QStringLiteral("tabs"));
 
-    DBHelper database;
-    database.inittables();
-    database.close();
+    // Restoring opens the database, creates missing tables, reads the remembered user and
+    // closes it again before any re-login: the database step and the session step in one.
     reach(QStringLiteral("database"));
     UserHelper::restoreSession();
     reach(QStringLiteral("session"));
