@@ -13,6 +13,12 @@ start_service() {
     echo "ovenda-service did not start; its log: $SERVICE_LOG" >&2
     return 1
   fi
+  # Whatever it prints later goes to the log, so a full pipe can never hold it up.
+  # (a copy of the descriptor: bash keeps a coprocess's own ones from background jobs)
+  local drain
+  exec {drain}<&"${SERVICE[0]}"
+  cat <&"$drain" >>"$SERVICE_LOG" &
+  exec {drain}<&-
   # "ovenda-service: serving http://127.0.0.1:PORT/index.php/Zubeka"
   SERVICE_URL="${line#*serving }"
   SERVICE_URL="${SERVICE_URL%/index.php/Zubeka}"

@@ -34,6 +34,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
     QNetworkRequest request = endpointRequest();
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     QNetworkReply *reply = HTTP::manager()->post(request, HTTP::formEncode(params));
+    HttpActivity::instance()->started();
 
     const QPointer<const QObject> guard(context);
     const bool guarded = context != nullptr;
@@ -60,7 +61,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
                                  ToolClass::showMessage(QString::fromUtf8(HTTP::NetworkToast));
                              }
                          }
-                         Q_EMIT HttpActivity::instance()->exchangeFinished();
+                         HttpActivity::instance()->finished();
                      });
 }
 } // namespace
@@ -115,6 +116,12 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
     ToolClass::alert(QStringLiteral("获取网络数据失败"), QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
                      {QStringLiteral("确定")});
     return std::nullopt;
+}
+
+void HttpActivity::finished()
+{
+    --m_inFlight;
+    Q_EMIT exchangeFinished();
 }
 
 HttpActivity *HttpActivity::instance()

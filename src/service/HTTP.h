@@ -36,12 +36,20 @@ public:
 };
 
 // Tells observers (the command-line caller, tests) that an asynchronous exchange ended,
-// after its callbacks have run.
+// after its callbacks have run, and how many are still under way.
 class HttpActivity : public QObject
 {
     Q_OBJECT
 public:
     [[nodiscard]] static HttpActivity *instance();
+    [[nodiscard]] int inFlight() const { return m_inFlight; }
+
+    void started() { ++m_inFlight; }
+    void finished();
+
 Q_SIGNALS:
     void exchangeFinished();
+
+private:
+    int m_inFlight = 0;
 };

@@ -1,6 +1,7 @@
 // The UI kit's views, loaded offscreen: cached pictures, the carousel, the viewer,
 // the toast layer, the pull controls and keyboard avoidance.
 #include "QmlScene.h"
+#include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/ToolClass.h"
@@ -8,10 +9,11 @@
 #include "app/kit/ToastList.h"
 
 #include <QBuffer>
+#include <algorithm>
 #include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QTcpServer>
+#include <QJSValue>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -29,11 +31,15 @@ QByteArray png(QColor colour)
     return bytes;
 }
 
-QString refusedAddress()
+// The delegate of a settled path view: the current banner lies exactly in place.
+bool carouselSettled(QQuickItem *carousel)
 {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost);
-    return QStringLiteral("http://127.0.0.1:%1/missing.png").arg(probe.serverPort());
+    const int current = carousel->property("currentIndex").toInt();
+    QQuickItem *path = QmlScene::findUnder(carousel, QStringLiteral("carouselPath"));
+    const QList<QQuickItem *> banners = path->childItems();
+    return std::any_of(banners.cbegin(), banners.cend(), [current](QQuickItem *banner) {
+        return banner->property("index").toInt() == current && qAbs(banner->x()) < 0.5;
+    });
 }
 } // namespace
 
@@ -42,6 +48,7 @@ class KitViewsTest : public QObject
     Q_OBJECT
     TestEnvironment m_env;
     TestPeer m_peer;
+    RefusingPort m_refusing;
     ImageCache m_cache;
     std::unique_ptr<QQmlEngine> m_engine;
 
@@ -63,7 +70,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("placeholder");
         QTest::newRow("loaded") << picture(1) << false;
         QTest::newRow("empty address") << QString() << true;
-        QTest::newRow("failed load") << refusedAddress() << true;
+        QTest::newRow("failed load") << m_refusing.url().toString() + QStringLiteral("/missing.png") << true;
     }
 
     void cachedImageKeepsPlaceholderUnlessLoaded()
@@ -90,10 +97,15 @@ private Q_SLOTS:
                            "required property string modelData; width: 375; height: 80; source: modelData } }"));
         scene.root()->setProperty("model", addresses);
         auto *list = scene.root();
+        const auto rowAt = [list](int index) {
+            QQuickItem *row = nullptr;
+            QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, index));
+            return row;
+        };
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 30), Q_ARG(int, 1 /* Beginning */));
-        QTest::qWait(50);
+        QTRY_VERIFY(rowAt(30) && !rowAt(5));
         QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, 5), Q_ARG(int, 1));
-        QTest::qWait(50);
+        QTRY_VERIFY(rowAt(5) && !rowAt(30));
         int checked = 0;
         for (QQuickItem *row : scene.findAll(QStringLiteral("row"))) {
             if (!row->isVisible())
@@ -123,19 +135,18 @@ private Q_SLOTS:
     void carouselLoopsAndReportsTaps()
     {
         QmlScene scene(m_engine.get());
+        // Every banner shown is recorded as it changes, however late the test looks.
         QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nBannerCarousel { width: 375; height: 130; "
-                           "property int tappedIndex: -1; onTapped: (i) => tappedIndex = i }"));
+                           "property int tappedIndex: -1; onTapped: (i) => tappedIndex = i\n"
+                           "property var seen: [currentIndex]; onCurrentIndexChanged: seen = seen.concat([currentIndex]) }"));
         QCOMPARE(scene.root()->property("interval").toInt(), 3000);
         scene.root()->setProperty("pictures", QStringList{picture(1), picture(2), picture(3)});
         scene.root()->setProperty("interval", 150);
-        QList<int> seen{scene.root()->property("currentIndex").toInt()};
-        while (seen.size() < 5) {
-            QTRY_VERIFY_WITH_TIMEOUT(scene.root()->property("currentIndex").toInt() != seen.constLast(), 3000);
-            seen << scene.root()->property("currentIndex").toInt();
-        }
-        QCOMPARE(seen, QList<int>({0, 1, 2, 0, 1})); // endless: the last wraps to the first
+        const auto seen = [&scene] { return scene.root()->property("seen").value<QJSValue>().toVariant().toList(); };
+        QTRY_VERIFY_WITH_TIMEOUT(seen().size() >= 5, 30000);
         scene.root()->setProperty("interval", 100000);
-        QTest::qWait(400);
+        QCOMPARE(seen().mid(0, 5), QVariantList({0, 1, 2, 0, 1})); // endless: the last wraps to the first
+        QTRY_VERIFY(carouselSettled(scene.root()));
         scene.click(scene.root());
         QCOMPARE(scene.root()->property("tappedIndex").toInt(), scene.root()->property("currentIndex").toInt());
     }
@@ -152,7 +163,8 @@ private Q_SLOTS:
         QTRY_COMPARE(scene.root()->property("currentIndex").toInt(), 2); // no page after the last
         scene.drag({40, 300}, {340, 300});
         QTRY_COMPARE(scene.root()->property("currentIndex").toInt(), 1);
-        QTest::qWait(600);
+        QQuickItem *pages = scene.find(QStringLiteral("viewerPages"));
+        QTRY_VERIFY(!pages->property("moving").toBool() && qAbs(pages->property("contentX").toReal() - 375) < 0.5);
         scene.click(scene.root());
         QVERIFY(scene.root()->property("wasClosed").toBool());
     }
@@ -167,7 +179,7 @@ private Q_SLOTS:
         const auto expected = ToastList::layout(QStringLiteral("礼包领取成功"), {375, 667}, false);
         QCOMPARE(QRectF(box->x(), box->y(), box->width(), box->height()), expected.box);
         QCOMPARE(box->property("radius").toReal(), 5.0);
-        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(box.isNull(), 5 * ToastList::FadeMs);
         QVERIFY(scene.findAll(QStringLiteral("toast")).isEmpty());
     }
 
@@ -188,7 +200,7 @@ private Q_SLOTS:
         // A short drag inside the list is only a scroll.
         QTRY_COMPARE(scene.root()->property("verticalOvershoot").toReal(), 0.0);
         scene.drag({180, 400}, {180, 350});
-        QTest::qWait(100);
+        QTRY_VERIFY(!scene.root()->property("moving").toBool() && !scene.root()->property("dragging").toBool());
         QCOMPARE(scene.root()->property("loads").toInt(), 1);
     }
 

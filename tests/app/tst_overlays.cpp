@@ -57,14 +57,16 @@ private Q_SLOTS:
     void toastsOverlapEachOnItsOwnClock()
     {
         ToastList toasts;
+        // About the fade's own duration: the pause is a fifth of it, the waits five times it.
+        constexpr int Margin = 5;
         toasts.show(QStringLiteral("一"), false);
-        QTest::qWait(800);
+        QTest::qWait(ToastList::FadeMs / Margin);
         toasts.show(QStringLiteral("二"), false);
         QCOMPARE(toasts.rowCount(), 2);
         QCOMPARE(toasts.toasts().at(0).box.y(), toasts.toasts().at(1).box.y()); // drawn over each other
-        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 1, Margin * ToastList::FadeMs);
         QCOMPARE(toasts.toasts().constFirst().text, QStringLiteral("二"));
-        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.rowCount(), 0, Margin * ToastList::FadeMs);
     }
 
     void messageRequestsReachTheToastList()

@@ -1,6 +1,7 @@
 // Start-up order, the first-start guide, and the tabs' navigation stacks.
 #include "QmlScene.h"
 #include "RecordingSocialBackend.h"
+#include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/AppConfig.h"
@@ -15,7 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QTcpServer>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -140,11 +141,9 @@ private Q_SLOTS:
 
     void reLoginWithoutNetworkAlertsWithTheWindow()
     {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost));
-        const QUrl nowhere(QStringLiteral("http://127.0.0.1:%1").arg(closed.serverPort()));
-        closed.close();
-        TestEnvironment::useService(nowhere, 500);
+        const RefusingPort closed;
+        QVERIFY(closed.isValid());
+        TestEnvironment::useService(closed.url(), 500);
         AppSettings::markOpened();
         UserHelper::startSession(QStringLiteral("demo"), QJsonObject{{"username", "demo"}, {"token", "t"}},
                                  QStringLiteral("demo1234"));
@@ -191,10 +190,13 @@ private Q_SLOTS:
         QQuickItem *pages = app.find(QStringLiteral("guidePages"));
         QVERIFY(pages);
         pages->setProperty("contentX", 750);
+        // Clicks are delivered at once: the guide would have finished by the next line.
+        QSignalSpy starts(pages->parentItem(), SIGNAL(finished()));
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, QPoint(187, 200)); // upper half
-        QTest::qWait(100);
+        QCOMPARE(starts.size(), 0);
         QVERIFY(!app.mainView());
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, QPoint(187, 500)); // lower half
+        QCOMPARE(starts.size(), 1);
         QTRY_VERIFY(app.mainView());
         QTRY_COMPARE(app.find(QStringLiteral("tabsLoader"))->y(), 0.0); // presented over the guide
         QCOMPARE(app.find(QStringLiteral("pageControl"))->isVisible(), false);

@@ -3,8 +3,10 @@
 #include "AddressCatcher.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "app/kit/OverlayCenter.h"
 #include "discover/GameDetailVC.h"
+#include "service/HTTP.h"
 #include "store/GiftModel.h"
 #include "store/TempData.h"
 
@@ -32,14 +34,6 @@ QJsonArray twoGifts()
 {
     return {QJsonObject{{"cardid", "501"}, {"cardname", "新手礼包"}, {"gameid", "1007"}, {"gamename", "星海远征"}},
             QJsonObject{{"cardid", "502"}, {"cardname", "至尊礼包"}, {"gameid", "1008"}, {"gamename", "星海远征"}}};
-}
-
-QStringList toastTexts(OverlayCenter &overlays)
-{
-    QStringList texts;
-    for (const auto &toast : overlays.toasts()->toasts())
-        texts.append(toast.text);
-    return texts;
 }
 
 UserModel player()
@@ -167,7 +161,7 @@ private Q_SLOTS:
         QFETCH(int, giftCount);
         QFETCH(bool, gameMissing);
 
-        OverlayCenter overlays;
+        ToastLog shown;
         m_peer->respond(QStringLiteral("gameinfo"), info);
         m_peer->respond(QStringLiteral("cardlist"), gifts);
         GameDetailVC vc;
@@ -175,13 +169,10 @@ private Q_SLOTS:
         vc.setProperty("gameid", QStringLiteral("1007"));
         vc.viewDidLoad();
         QTRY_COMPARE(m_peer->requests.size(), apis.size());
-        if (built || gameMissing)
-            QTRY_COMPARE(builtChanges.size(), 1);
-        else if (!toasts.isEmpty())
-            QTRY_COMPARE(overlays.toasts()->rowCount(), toasts.size());
-        QTest::qWait(100); // nothing else follows
+        QVERIFY(m_peer->nothingMoreArrives());
+        QCOMPARE(builtChanges.size(), built || gameMissing ? 1 : 0);
         QCOMPARE(m_peer->apis(), apis);
-        QCOMPARE(toastTexts(overlays), toasts);
+        QCOMPARE(shown.texts, toasts);
         QCOMPARE(vc.title(), title);
         QCOMPARE(vc.built(), built);
         QCOMPARE(vc.giftAry()->count(), giftCount);
@@ -192,10 +183,10 @@ private Q_SLOTS:
     {
         GameDetailVC vc;
         openBuilt(vc);
-        OverlayCenter overlays;
+        ToastLog shown;
         vc.getGift(0);
-        QCOMPARE(toastTexts(overlays), QStringList{"您还没有登录，请登录后在来领取吧！"});
-        QTest::qWait(100);
+        QCOMPARE(shown.texts, QStringList{"您还没有登录，请登录后在来领取吧！"});
+        QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
     }
 
@@ -204,12 +195,12 @@ private Q_SLOTS:
         GameDetailVC vc;
         openBuilt(vc);
         TempData::setuserdata(player());
-        OverlayCenter overlays;
+        ToastLog shown;
 
         m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::ok(QJsonObject{{"card", "XH-7F3K-9Q"}}));
         vc.getGift(1);
-        QTRY_COMPARE(overlays.toasts()->rowCount(), 1);
-        QCOMPARE(toastTexts(overlays), QStringList{"礼包领取成功，兑换码---XH-7F3K-9Q"});
+        QTRY_COMPARE(shown.texts.size(), 1);
+        QCOMPARE(shown.texts, QStringList{"礼包领取成功，兑换码---XH-7F3K-9Q"});
         // The pack's own game id, not the page's.
         QCOMPARE(m_peer->requests.last().paramText(),
                  QStringLiteral("api=getcard&cardid=502&gameid=1008&plat_id=2&tgid=8999&token=tok-42&username=xiaoming"));
@@ -217,14 +208,14 @@ private Q_SLOTS:
         // The row stays as it was and claims again; a refusal shows the service's words.
         m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::refused(QStringLiteral("礼包已领完")));
         vc.getGift(1);
-        QTRY_COMPARE(overlays.toasts()->rowCount(), 2);
-        QCOMPARE(toastTexts(overlays).last(), QStringLiteral("礼包已领完"));
+        QTRY_COMPARE(shown.texts.size(), 2);
+        QCOMPARE(shown.texts.last(), QStringLiteral("礼包已领完"));
         QCOMPARE(vc.giftAry()->count(), 2);
 
         m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::raw(500, "busy"));
         vc.getGift(0);
-        QTRY_COMPARE(overlays.toasts()->rowCount(), 3);
-        QCOMPARE(toastTexts(overlays).last(), Failure);
+        QTRY_COMPARE(shown.texts.size(), 3);
+        QCOMPARE(shown.texts.last(), Failure);
         QCOMPARE(m_peer->apis().count(QStringLiteral("getcard")), 3);
     }
 
@@ -235,24 +226,25 @@ private Q_SLOTS:
         TempData::setuserdata(player());
         vc.getGift(2);
         vc.getGift(-1);
-        QTest::qWait(100);
+        QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
     }
 
     void aClaimAnsweredAfterThePageIsGoneIsIgnored()
     {
-        OverlayCenter overlays;
+        ToastLog shown;
         TempData::setuserdata(player());
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
         {
             GameDetailVC vc;
             openBuilt(vc);
-            m_peer->respond(QStringLiteral("getcard"),
-                           TestPeer::Response::ok(QJsonObject{{"card", "LATE"}}).after(200));
+            m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::ok(QJsonObject{{"card", "LATE"}}).heldBack());
             vc.getGift(0);
             QTRY_COMPARE(m_peer->requests.size(), 3);
         }
-        QTest::qWait(400);
-        QCOMPARE(toastTexts(overlays), QStringList{});
+        m_peer->release();
+        QTRY_COMPARE(finished.size(), 3); // the late answer has been read
+        QCOMPARE(shown.texts, QStringList{});
     }
 
     void downloadOpensTheServicesAddress()

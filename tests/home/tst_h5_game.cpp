@@ -4,6 +4,7 @@
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "app/AppConfig.h"
 #include "app/kit/OverlayCenter.h"
 #include "home/H5GameDetailVC.h"
@@ -35,13 +36,6 @@ QJsonArray hotGames(int count)
     return games;
 }
 
-QStringList toastTexts(OverlayCenter &overlays)
-{
-    QStringList texts;
-    for (const auto &toast : overlays.toasts()->toasts())
-        texts.append(toast.text);
-    return texts;
-}
 } // namespace
 
 Q_DECLARE_METATYPE(TestPeer::Response)
@@ -121,16 +115,16 @@ private Q_SLOTS:
         QFETCH(bool, hasGame);
         QFETCH(bool, built);
 
-        OverlayCenter overlays;
+        ToastLog shown;
         m_peer->respond(QStringLiteral("gameinfo"), info);
         m_peer->respond(QStringLiteral("hotsearchgame"), grid);
         H5GameDetailVC vc;
         QSignalSpy gameChanges(&vc, &H5GameDetailVC::gameModelChanged);
         vc.viewDidLoad();
         QTRY_COMPARE(m_peer->requests.size(), requests);
-        QTest::qWait(150); // the last reply is read, and nothing else is asked
+        QVERIFY(m_peer->nothingMoreArrives()); // the last reply is read, and nothing else is asked
         QCOMPARE(m_peer->requests.size(), requests);
-        QCOMPARE(toastTexts(overlays), toasts);
+        QCOMPARE(shown.texts, toasts);
         QCOMPARE(vc.hasGameModel(), hasGame);
         QCOMPARE(gameChanges.size(), hasGame ? 1 : 0);
         QCOMPARE(vc.built(), built);

@@ -4,6 +4,7 @@
 #include "AddressCatcher.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "app/kit/OverlayCenter.h"
 #include "app/platform/AppSettings.h"
 #include "home/HomeVC.h"
@@ -46,12 +47,22 @@ class HomeTest : public QObject
     std::unique_ptr<TestEnvironment> m_env;
     std::unique_ptr<TestPeer> m_peer;
 
+    // The pages asked for, in order of page: requests sent together may arrive in any order.
+    QList<int> sentPages() const
+    {
+        QList<int> pages;
+        for (const TestPeer::Request &request : std::as_const(m_peer->requests))
+            pages.append(request.value(QStringLiteral("page")).toInt());
+        std::sort(pages.begin(), pages.end());
+        return pages;
+    }
+
     // Loads the screen and waits until its first list, banners and version check are in.
     void load(HomeVC &home)
     {
         home.viewDidLoad();
         QTRY_COMPARE(m_peer->requests.size(), 3);
-        QTest::qWait(50);
+        QVERIFY(m_peer->nothingMoreArrives());
         m_peer->requests.clear();
     }
 
@@ -85,8 +96,11 @@ private Q_SLOTS:
         HomeVC home;
         home.viewDidLoad();
         QTRY_COMPARE(m_peer->requests.size(), 3);
-        QCOMPARE(m_peer->apis(), QStringList({"gamelist", "getversion", "indexlunbo"}));
-        QCOMPARE(m_peer->requests.at(0).paramText(),
+        // The list and the version check leave together, so either may arrive first.
+        const QStringList apis = m_peer->apis();
+        QCOMPARE(QSet<QString>(apis.cbegin(), apis.cbegin() + 2), (QSet<QString>{"gamelist", "getversion"}));
+        QCOMPARE(apis.at(2), QStringLiteral("indexlunbo"));
+        QCOMPARE(m_peer->first(QStringLiteral("gamelist")).paramText(),
                  QStringLiteral("api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu="));
         QCOMPARE(m_peer->requests.at(2).paramText(), QStringLiteral("api=indexlunbo&client_type=2&tgid=8999"));
         QTRY_COMPARE(home.imgAry().size(), 2);
@@ -104,8 +118,7 @@ private Q_SLOTS:
             home->footerRefresh();
         }
         QTRY_COMPARE(m_peer->requests.size(), 3);
-        for (int i = 0; i < 3; ++i)
-            QCOMPARE(m_peer->requests.at(i).value(QStringLiteral("page")), QString::number(i + 2));
+        QCOMPARE(sentPages(), QList<int>({2, 3, 4}));
         QCOMPARE(m_peer->apis(), QStringList({"gamelist", "gamelist", "gamelist"})); // no banners after a pull-up
         QTRY_COMPARE(home->gameAry()->count(), 3);
         QCOMPARE(home->page(), 4);
@@ -134,13 +147,13 @@ private Q_SLOTS:
         home->footerRefresh();
         home->footerRefresh();
         QTRY_COMPARE(m_peer->requests.size(), 2);
-        QCOMPARE(m_peer->requests.at(1).value(QStringLiteral("page")), QStringLiteral("3"));
+        QCOMPARE(sentPages(), QList<int>({2, 3}));
         QCOMPARE(home->page(), 3);
     }
 
     void refusedRefreshEmptiesTheListAndShowsMsg()
     {
-        OverlayCenter overlays;
+        ToastLog shown;
         m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("手游", 4)));
         auto home = std::make_unique<HomeVC>();
         load(*home);
@@ -149,7 +162,7 @@ private Q_SLOTS:
         home->headerRefresh();
         QTRY_COMPARE(m_peer->apis(), QStringList({"gamelist", "indexlunbo"})); // banners follow any refresh reply
         QCOMPARE(home->gameAry()->count(), 0);
-        QCOMPARE(overlays.toasts()->toasts().constLast().text, QStringLiteral("服务器维护中"));
+        QCOMPARE(shown.texts.constLast(), QStringLiteral("服务器维护中"));
     }
 
     void bannerRepliesReplaceNeverDuplicate()
@@ -161,7 +174,7 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("indexlunbo"), Response::ok(Banners));
         home->headerRefresh();
         QTRY_COMPARE(m_peer->requests.size(), 2);
-        QTest::qWait(50);
+        QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(home->imgAry().size(), 2);
         m_peer->respond(QStringLiteral("indexlunbo"), Response::ok(QJsonValue()));
         home->headerRefresh();
@@ -302,7 +315,7 @@ private Q_SLOTS:
         load(*home);
         home->share();
         QTRY_COMPARE(m_peer->requests.size(), 1);
-        QTest::qWait(50);
+        QVERIFY(m_peer->nothingMoreArrives());
         QVERIFY(!home->sharePanelShown());
     }
 
@@ -377,7 +390,10 @@ private Q_SLOTS:
         UpdateView view;
         announce(home, view, {{"v", "9"}, {"f", "1"}});
         QTimer::singleShot(0, &view, &UpdateView::nextUpdate);
-        QTimer::singleShot(5000, [] { QCoreApplication::exit(7); }); // guard: never hang
+        QTimer guard; // never hang: a missing exit ends the loop with another status
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &view, [] { QCoreApplication::exit(7); });
+        guard.start(60000);
         QCOMPARE(QCoreApplication::exec(), 0);
     }
 };

@@ -58,7 +58,8 @@ Item {
         QCOMPARE(QRectF(back->position(), back->size()), QRectF(10, 30, 30, 30));
         QQuickItem *stack = scene.root()->property("stack").value<QQuickItem *>();
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
-        QTest::qWait(500); // the push transition
+        QQuickItem *stackView = QmlScene::findUnder(stack, QStringLiteral("stack"));
+        QTRY_VERIFY(!stackView->property("busy").toBool()); // the push transition has ended
         scene.click(back);
         QVERIFY(overlays.alertVisible());
         overlays.chooseAlertAction(1); // 再玩会儿

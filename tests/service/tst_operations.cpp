@@ -116,7 +116,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!error.isEmpty());
         QVERIFY(error.contains("1023"));
         QVERIFY(!succeeded);
-        QTest::qWait(100);
+        QVERIFY(m_peer.nothingMoreArrives());
         QCOMPARE(m_peer.requests.size(), 0);
     }
 

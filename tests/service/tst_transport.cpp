@@ -1,11 +1,11 @@
 // The transport's outcome rules for every kind of reply the network can produce.
+#include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/ToolClass.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 
-#include <QTcpServer>
 #include <QtTest>
 
 using Response = TestPeer::Response;
@@ -39,17 +39,20 @@ class TransportTest : public QObject
             [&outcome](const QString &) { ++outcome.failures; });
     }
 
+    // Short enough that a silent peer ends a test quickly, and far above any scripted delay.
+    static constexpr int TimeoutMs = 3000;
+
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_peer.listen());
-        TestEnvironment::useService(m_peer.url(), 500);
+        TestEnvironment::useService(m_peer.url(), TimeoutMs);
     }
 
     void init()
     {
         m_peer.requests.clear();
-        TestEnvironment::useService(m_peer.url(), 500);
+        TestEnvironment::useService(m_peer.url(), TimeoutMs);
     }
 
     void outcomes_data()
@@ -94,7 +97,7 @@ private Q_SLOTS:
         version(outcome);
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().first().toString(), QString("加载中..."));
-        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10 * TimeoutMs);
         QCOMPARE(dismissed.size(), 1);
         QCOMPARE(outcome.successes, successes);
         QCOMPARE(outcome.failures, failures);
@@ -108,11 +111,9 @@ private Q_SLOTS:
 
     void refusedConnectionShowsTheToastOnly()
     {
-        QTcpServer closed;
-        QVERIFY(closed.listen(QHostAddress::LocalHost, 0));
-        const quint16 port = closed.serverPort();
-        closed.close();
-        TestEnvironment::useService(QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port)));
+        const RefusingPort closed;
+        QVERIFY(closed.isValid());
+        TestEnvironment::useService(closed.url());
         QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
         QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
         Outcome outcome;
@@ -124,8 +125,8 @@ private Q_SLOTS:
 
     void firstCompletionHidesTheSharedOverlay()
     {
-        m_peer.respond("getversion", Response::ok(1).after(50));
-        m_peer.respond("sharejson", Response::ok(2).after(400));
+        m_peer.respond("getversion", Response::ok(1));
+        m_peer.respond("sharejson", Response::ok(2).heldBack());
         QSignalSpy shown(ToolClass::instance(), &ToolClass::statusRequested);
         QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
         Outcome first, second;
@@ -135,6 +136,8 @@ private Q_SLOTS:
         QTRY_COMPARE(first.successes, 1);
         QCOMPARE(dismissed.size(), 1);
         QCOMPARE(second.successes, 0);
+        QTRY_COMPARE(m_peer.requests.size(), 2);
+        m_peer.release();
         QTRY_COMPARE(second.successes, 1);
         QCOMPARE(dismissed.size(), 2);
     }
@@ -152,7 +155,7 @@ private Q_SLOTS:
 
     void callbacksSkipAGoneCaller()
     {
-        m_peer.enqueue(Response::ok(1).after(100));
+        m_peer.enqueue(Response::ok(1));
         QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
         Outcome outcome;
         auto *screen = new QObject;

@@ -1,4 +1,5 @@
 // The local database against a real SQLite file in a temporary directory.
+#include "HonouredPermissions.h"
 #include "LogCapture.h"
 #include "store/DBHelper.h"
 
@@ -7,7 +8,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 // Reads the file over a connection of its own, so what DBHelper wrote is seen independently.
@@ -179,8 +180,6 @@ private Q_SLOTS:
 
     void readOnlyFileStillReads()
     {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only files");
         QTemporaryDir dir;
         const QString path = dir.filePath("zbkbox.db");
         {
@@ -192,6 +191,9 @@ private Q_SLOTS:
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
         LogCapture log;
         {
+            const HonouredPermissions asAnyUser;
+            QVERIFY(asAnyUser.isActive());
+            QVERIFY2(!QFile(path).open(QIODevice::ReadWrite), "the file really is read-only here");
             DBHelper db(path);
             db.inittables();
             QCOMPARE(db.getUser().size(), 1);
@@ -313,10 +315,12 @@ private Q_SLOTS:
             original = "not a directory";
             blocker.write(original);
             path = dir.filePath("data/zbkbox.db");
-        } else if (kind == "read-only") {
-            if (geteuid() == 0)
-                QSKIP("root writes into read-only directories");
+        }
+        std::optional<HonouredPermissions> asAnyUser;
+        if (kind == "read-only") {
             QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+            asAnyUser.emplace();
+            QVERIFY(asAnyUser->isActive());
         }
 
         LogCapture log;
@@ -344,6 +348,7 @@ private Q_SLOTS:
             QCOMPARE(blocker.readAll(), original);
         } else if (kind == "read-only") {
             QVERIFY(!QFile::exists(path));
+            asAnyUser.reset();
             QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         }
     }

@@ -195,6 +195,14 @@ private Q_SLOTS:
     // no re-login is sent, and the log says why.
     void withoutAKeychainNothingIsKeptInClear()
     {
+        const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const bool hadBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
+        const auto restoreBus = qScopeGuard([&] {
+            if (hadBus)
+                qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+            else
+                qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        });
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_env.home().toUtf8() + "/no-such-bus");
         CredentialStore::setShared(std::make_unique<KeychainCredentialStore>());
         LogCapture log;

@@ -2,12 +2,15 @@
 
 #include "TestEnvironment.h"
 #include "app/AppConfig.h"
+#include "service/HTTP.h"
+#include "service/ServerController.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QTimer>
 
 TestPeer::Response TestPeer::Response::json(const QJsonValue &value, int status)
@@ -75,7 +78,32 @@ TestPeer::TestPeer(QObject *parent)
     });
 }
 
-TestPeer::~TestPeer() = default;
+TestPeer::~TestPeer()
+{
+    // Whoever listened may be gone already; the last answers go out unobserved.
+    disconnect(this, &TestPeer::requestReceived, nullptr, nullptr);
+    waitUntilIdle();
+}
+
+bool TestPeer::waitUntilIdle()
+{
+    return QTest::qWaitFor([] { return HttpActivity::instance()->inFlight() == 0; }, IdleTimeoutMs);
+}
+
+bool TestPeer::nothingMoreArrives()
+{
+    if (!waitUntilIdle())
+        return false;
+    const qsizetype before = requests.size();
+    const auto marker = ServerController::jiami(QStringLiteral("api=") + QLatin1String(SentinelApi));
+    HTTP::post1({{QStringLiteral("data"), marker.value_or(QString())}}, nullptr, {}, {});
+    if (!QTest::qWaitFor([&] { return requests.size() > before; }, IdleTimeoutMs))
+        return false;
+    const bool sentinelFirst = requests.at(before).api() == QLatin1String(SentinelApi);
+    const bool idle = waitUntilIdle();
+    requests.removeAt(before);
+    return sentinelFirst && idle && requests.size() == before;
+}
 
 bool TestPeer::listen()
 {
@@ -94,6 +122,21 @@ std::unique_ptr<TestPeer> TestPeer::startServing()
 QUrl TestPeer::url() const
 {
     return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()));
+}
+
+TestPeer::Response TestPeer::Response::heldBack() const
+{
+    Response r = *this;
+    r.held = true;
+    return r;
+}
+
+void TestPeer::release()
+{
+    const auto held = std::exchange(m_held, {});
+    for (const auto &[socket, response] : held)
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answer(socket, response);
 }
 
 void TestPeer::enqueue(const Response &response)
@@ -119,8 +162,18 @@ QStringList TestPeer::apis() const
     return names;
 }
 
+TestPeer::Request TestPeer::first(const QString &api) const
+{
+    for (const Request &r : requests)
+        if (r.api() == api)
+            return r;
+    return {};
+}
+
 TestPeer::Response TestPeer::pick(const Request &request)
 {
+    if (request.api() == QLatin1String(SentinelApi))
+        return Response::ok(QJsonValue::Null); // never takes a scripted answer
     auto byApi = m_byApi.find(request.api());
     if (byApi != m_byApi.end() && !byApi->isEmpty())
         return byApi->dequeue();
@@ -161,6 +214,10 @@ void TestPeer::onReadyRead(QTcpSocket *socket)
     Q_EMIT requestReceived();
 
     const QPointer<QTcpSocket> guard(socket);
+    if (response.held) {
+        m_held.append({guard, response});
+        return;
+    }
     QTimer::singleShot(response.delayMs, this, [this, guard, response] {
         if (guard && guard->state() == QAbstractSocket::ConnectedState)
             answer(guard, response);

@@ -6,6 +6,7 @@
 #include <QJsonValue>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQueue>
 #include <QTcpServer>
 #include <QUrl>
@@ -28,6 +29,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         int delayMs = 0;
+        bool held = false;
 
         static Response json(const QJsonValue &value, int status = 200);
         static Response ok(const QJsonValue &data); // {"state":"ok","data":…,"msg":""}
@@ -36,6 +38,7 @@ public:
         static Response drop();   // closes the connection without a byte
         static Response silent(); // never answers
         Response after(int ms) const;
+        Response heldBack() const; // answered only when the test calls release()
     };
 
     struct Request
@@ -51,6 +54,8 @@ public:
     };
 
     explicit TestPeer(QObject *parent = nullptr);
+    // Stays up until every exchange the client still has under way has ended, so that no
+    // request of one test reaches the next one.
     ~TestPeer() override;
 
     bool listen();
@@ -61,20 +66,31 @@ public:
     void enqueue(const Response &response);                  // for the next requests, any api
     void respond(const QString &api, const Response &response); // for the next request of that api
     void setDefault(const Response &response);
+    void release(); // answers every request whose response is held back
 
     QList<Request> requests;
     [[nodiscard]] QStringList apis() const;
+    [[nodiscard]] Request first(const QString &api) const; // the first request of that api, or an empty one
+
+    // Proves that nothing more is asked: waits until every exchange has ended (their
+    // callbacks have run, so any follow-up would already be under way), then sends a
+    // marker request that must be the next one to arrive. False when something else came.
+    [[nodiscard]] bool nothingMoreArrives();
+    static constexpr auto SentinelApi = "test-sentinel";
 
 Q_SIGNALS:
     void requestReceived();
 
 private:
+    static constexpr int IdleTimeoutMs = 60000;
+    bool waitUntilIdle();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Response &response);
     Response pick(const Request &request);
 
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;
+    QList<std::pair<QPointer<QTcpSocket>, Response>> m_held;
     QQueue<Response> m_queue;
     QHash<QString, QQueue<Response>> m_byApi;
     Response m_default;
