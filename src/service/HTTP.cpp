@@ -11,6 +11,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcHttp, "ovenda.http")
 
@@ -73,6 +74,12 @@ QNetworkAccessManager *HTTP::manager()
     if (!manager) {
         manager = new QNetworkAccessManager(QCoreApplication::instance());
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+        // Kept-alive connections live in the manager's HTTP thread; closing them while the
+        // application still runs lets that thread free them before the process ends.
+        qAddPostRoutine([] {
+            if (manager)
+                manager->clearConnectionCache();
+        });
     }
     return manager;
 }
@@ -102,12 +109,13 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 {
     QNetworkRequest request = endpointRequest();
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = manager()->post(request, body.toUtf8());
+    // Owned here: no event loop may run after this call to delete it later.
+    const std::unique_ptr<QNetworkReply> reply(manager()->post(request, body.toUtf8()));
     QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QByteArray bytes = reply->readAll();
-    reply->deleteLater();
     if (!bytes.isEmpty())
         return bytes;
 

@@ -84,8 +84,8 @@ private Q_SLOTS:
         TestPeer peer;
         QVERIFY(peer.listen());
         TestEnvironment::useService(peer.url(), 5000);
-        peer.respond(QStringLiteral("getversion"), TestPeer::Response::ok(QJsonObject{}).after(50));
-        peer.respond(QStringLiteral("sharejson"), TestPeer::Response::ok(QJsonObject{}).after(800));
+        peer.respond(QStringLiteral("getversion"), TestPeer::Response::ok(QJsonObject{}));
+        peer.respond(QStringLiteral("sharejson"), TestPeer::Response::ok(QJsonObject{}).heldBack());
         OverlayCenter overlays;
         int done = 0;
         const auto count = [&done](const QJsonValue &) { ++done; };
@@ -95,6 +95,8 @@ private Q_SLOTS:
         QCOMPARE(overlays.statusText(), QStringLiteral("加载中..."));
         QTRY_COMPARE(done, 1);
         QVERIFY2(!overlays.statusVisible(), "the first completion hides the one overlay");
+        QTRY_COMPARE(peer.requests.size(), 2);
+        peer.release();
         QTRY_COMPARE(done, 2);
         QVERIFY(!overlays.statusVisible());
     }

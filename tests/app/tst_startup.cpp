@@ -112,7 +112,10 @@ private Q_SLOTS:
         Launched app;
         QStringList seenWhenAsked;
         bool visibleWhenAsked = true;
+        bool asked = false;
         connect(&peer, &TestPeer::requestReceived, this, [&] {
+            if (std::exchange(asked, true))
+                return; // only the first request, the re-login, is of interest
             seenWhenAsked = app.launch->steps();
             visibleWhenAsked = app.window()->isVisible();
         });

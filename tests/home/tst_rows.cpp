@@ -4,7 +4,7 @@
 #include "AddressCatcher.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "app/kit/OverlayCenter.h"
+#include "ToastLog.h"
 #include "home/GameCell.h"
 #include "home/H5GameCell.h"
 
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QVERIFY(peer.listen());
         TestEnvironment::useService(peer.url());
         AddressCatcher catcher;
-        OverlayCenter overlays;
+        ToastLog shown;
 
         GameCell cell;
         cell.setCellData(game({{"gameid", "1007"}}));
@@ -134,8 +134,7 @@ private Q_SLOTS:
 
         peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::refused(QStringLiteral("游戏已下架")));
         cell.downloadTapped();
-        QTRY_COMPARE(overlays.toasts()->rowCount(), 1);
-        QCOMPARE(overlays.toasts()->toasts().constFirst().text, QStringLiteral("游戏已下架"));
+        QTRY_COMPARE(shown.texts, QStringList{QStringLiteral("游戏已下架")});
         QCOMPARE(catcher.opened.size(), 2);
     }
 };

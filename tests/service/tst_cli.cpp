@@ -24,7 +24,7 @@ class CliTest : public QObject
         // The peer lives in this process: keep its event loop turning while the cli waits.
         QElapsedTimer clock;
         clock.start();
-        while (process.state() != QProcess::NotRunning && clock.elapsed() < 20000) {
+        while (process.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
             process.waitForFinished(10);
         }

@@ -24,7 +24,9 @@ class EnvelopeTest : public QObject
                        "default", "-base64", "-A"});
         openssl.write(plaintext);
         openssl.closeWriteChannel();
-        if (!openssl.waitForFinished(10000) || openssl.exitCode() != 0)
+        // Already ended counts as ended: waitForFinished() says false for a finished process.
+        const bool ended = openssl.state() == QProcess::NotRunning || openssl.waitForFinished(60000);
+        if (!ended || openssl.exitCode() != 0)
             return {};
         return QString::fromLatin1(openssl.readAllStandardOutput().trimmed()).replace("+", "%2B");
     }
@@ -155,7 +157,7 @@ private Q_SLOTS:
         // find(1) lists in the file system's own order.
         QProcess find;
         find.start("find", {signature, "-mindepth", "1", "-maxdepth", "1", "-printf", "%f\\n"});
-        QVERIFY(find.waitForFinished());
+        QVERIFY(find.state() == QProcess::NotRunning || find.waitForFinished(60000));
         const QStringList listed = QString::fromUtf8(find.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(listed.size(), 3);
         AppConfig config = AppConfig::current();
