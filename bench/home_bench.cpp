@@ -2,11 +2,11 @@
 // mobile list holding its first page, and this process's memory (plus its web-engine
 // children) before playing an H5 game, while it plays, and after the player has closed.
 // usage: bench_home --service URL
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
-#include "app/platform/AppSettings.h"
+#include "store/AppSettings.h"
 #include "store/GameModel.h"
 
 #include <QAbstractItemModel>

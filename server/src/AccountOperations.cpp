@@ -3,7 +3,7 @@
 #include "InputRules.h"
 #include "Reply.h"
 #include "ServiceLog.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 namespace {
 const QString Recover = QStringLiteral("recover");

@@ -2,7 +2,7 @@
 
 #include "AccountStore.h"
 #include "ServiceDatabase.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QFile>
 #include <QJsonArray>

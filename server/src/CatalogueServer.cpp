@@ -5,7 +5,7 @@
 #include "Reply.h"
 #include "ServiceLog.h"
 #include "ServiceRequest.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "PictureMaker.h"
 #include "Reply.h"
 #include "ServiceDatabase.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QDateTime>
 #include <QUrl>

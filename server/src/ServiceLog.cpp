@@ -1,7 +1,5 @@
 #include "ServiceLog.h"
 
-#include "app/ToolClass.h"
-
 #include <QTime>
 #include <cstdio>
 
@@ -17,8 +15,16 @@ void ServiceLog::request(const QString &method, const QString &path, const QStri
     line(QStringLiteral("%1 %2 %3 %4ms").arg(method, path, outcome).arg(milliseconds));
 }
 
+namespace {
+// The log never holds a whole phone number: the middle four digits are hidden.
+QString masked(const QString &mobile)
+{
+    return mobile.left(3) + QLatin1String("****") + mobile.mid(7);
+}
+} // namespace
+
 void ServiceLog::sms(const QString &mobile, const QString &username, const QString &code, const QString &purpose)
 {
     line(QStringLiteral("SMS to %1 (%2, %3): 验证码 %4，5分钟内有效")
-             .arg(ToolClass::getjiamiphonenum(mobile), username.isEmpty() ? QStringLiteral("-") : username, purpose, code));
+             .arg(masked(mobile), username.isEmpty() ? QStringLiteral("-") : username, purpose, code));
 }

@@ -1,6 +1,6 @@
 #include "ServiceOptions.h"
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "ServiceDatabase.h"
 #include "ServiceLog.h"
 #include "ServiceOptions.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,7 @@
 #include "ToolClass.h"
 
+#include "service/Json.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QJsonArray>
@@ -115,28 +117,11 @@ QVariant ToolClass::dictionaryWithJsonString(const QString &text)
         return {};
     QJsonValue value;
     QString error;
-    if (!parseJsonValue(text.toUtf8(), &value, &error)) {
+    if (!Json::parseValue(text.toUtf8(), &value, &error)) {
         qCWarning(lcTool).noquote() << QStringLiteral("json解析失败：%1").arg(error);
         return {};
     }
     return value.toVariant();
-}
-
-bool ToolClass::parseJsonValue(const QByteArray &body, QJsonValue *value, QString *error)
-{
-    // QJsonDocument takes only objects and arrays at top level: wrap the body in an
-    // array so bare texts and numbers parse too, and accept exactly one element.
-    QJsonParseError parseError{};
-    const QJsonDocument doc = QJsonDocument::fromJson('[' + body + ']', &parseError);
-    if (parseError.error != QJsonParseError::NoError || doc.array().size() != 1) {
-        if (error)
-            *error = parseError.error != QJsonParseError::NoError ? parseError.errorString()
-                                                                  : QStringLiteral("empty or not a single JSON value");
-        return false;
-    }
-    if (value)
-        *value = doc.array().first();
-    return true;
 }
 
 namespace {
@@ -192,4 +177,24 @@ qreal ToolClass::getSpaceLabelHeight(const QString &text, const QFont &font, qre
     }
     layout.endLayout();
     return std::ceil(height);
+}
+
+void ToolClass::toast(const QString &text)
+{
+    showMessage(text);
+}
+
+void ToolClass::showLoading(const QString &text)
+{
+    showStatus(text);
+}
+
+void ToolClass::hideLoading()
+{
+    statusDismiss();
+}
+
+void ToolClass::showAlert(const QString &title, const QString &message, const QStringList &actions)
+{
+    alert(title, message, actions);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "service/UserFeedback.h"
+
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -11,8 +13,8 @@
 
 // Small helpers every screen uses, and the application-wide requests for the toast,
 // the status overlay and alerts. Requests leave as signals; the window's overlay layer
-// draws them, and tests observe them.
-class ToolClass : public QObject
+// draws them, and tests observe them. Installed as the transport's feedback at start-up.
+class ToolClass : public QObject, public UserFeedback
 {
     Q_OBJECT
 
@@ -49,11 +51,14 @@ public:
     [[nodiscard]] Q_INVOKABLE static qreal getSpaceLabelHeight(const QString &text, const QFont &font,
                                                                qreal width, qreal space);
 
-    // Parses a JSON body of any top-level kind (object, array, text, number, true, false, null).
-    [[nodiscard]] static bool parseJsonValue(const QByteArray &body, QJsonValue *value, QString *error);
-
     // Called by the view when the user picks an alert's action.
     Q_INVOKABLE void answerAlert(int alertId, int actionIndex);
+
+    // What the transport asks to be shown, drawn like any other request.
+    void toast(const QString &text) override;
+    void showLoading(const QString &text) override;
+    void hideLoading() override;
+    void showAlert(const QString &title, const QString &message, const QStringList &actions) override;
 
 Q_SIGNALS:
     void messageRequested(const QString &text, bool centred);

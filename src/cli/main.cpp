@@ -1,9 +1,9 @@
 // ovenda-cli: prints envelopes and the channel, and sends any service operation.
 #include "CliCommands.h"
-#include "app/AppConfig.h"
-#include "app/ToolClass.h"
+#include "service/AppConfig.h"
 #include "service/EncDec.h"
 #include "service/ServerController.h"
+#include "service/UserFeedback.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -45,16 +45,18 @@ int usage()
     return UsageError;
 }
 
-void echoUiRequests()
+// What the app would show on screen, written to stderr instead.
+class StderrFeedback final : public UserFeedback
 {
-    ToolClass *tool = ToolClass::instance();
-    QObject::connect(tool, &ToolClass::messageRequested, [](const QString &text) { err(QStringLiteral("toast: ") + text); });
-    QObject::connect(tool, &ToolClass::alertRequested,
-                     [](int, const QString &title, const QString &message, const QStringList &) {
-                         err(QStringLiteral("alert: ") + title + QStringLiteral(" / ") + message);
-                     });
-    QObject::connect(tool, &ToolClass::statusRequested, [](const QString &text) { err(QStringLiteral("status: ") + text); });
-}
+public:
+    void toast(const QString &text) override { err(QStringLiteral("toast: ") + text); }
+    void showLoading(const QString &text) override { err(QStringLiteral("status: ") + text); }
+    void hideLoading() override {}
+    void showAlert(const QString &title, const QString &message, const QStringList &) override
+    {
+        err(QStringLiteral("alert: ") + title + QStringLiteral(" / ") + message);
+    }
+};
 
 int callOperation(const QString &method, const QStringList &args)
 {
@@ -111,7 +113,8 @@ int main(int argc, char *argv[])
         return UsageError;
     }
     AppConfig::setCurrent(config);
-    echoUiRequests();
+    static StderrFeedback feedback; // outlives every request
+    UserFeedback::install(&feedback);
 
     if (args.size() < 2)
         return usage();

@@ -1,6 +1,6 @@
 #include "GalleryScenes.h"
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/ToolClass.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"

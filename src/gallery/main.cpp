@@ -2,9 +2,9 @@
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
 #include "GalleryService.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
-#include "app/platform/AppSettings.h"
+#include "store/AppSettings.h"
 #include "app/shell/AppLaunch.h"
 
 #include <QDir>

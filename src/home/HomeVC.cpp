@@ -2,7 +2,7 @@
 
 #include "ShareTargets.h"
 #include "VersionCheck.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/ToolClass.h"
 #include "app/kit/Platform.h"
 #include "app/social/QQApiInterface.h"

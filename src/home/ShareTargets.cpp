@@ -1,6 +1,6 @@
 #include "ShareTargets.h"
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "service/ServerController.h"
 
 #include <QEventLoop>

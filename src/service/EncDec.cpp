@@ -1,6 +1,6 @@
 #include "EncDec.h"
 
-#include "app/AppConfig.h"
+#include "AppConfig.h"
 
 #include <QCryptographicHash>
 #include <QLoggingCategory>

@@ -1,7 +1,8 @@
 #include "HTTP.h"
 
-#include "app/AppConfig.h"
-#include "app/ToolClass.h"
+#include "AppConfig.h"
+#include "Json.h"
+#include "UserFeedback.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -30,7 +31,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
           bool withOverlay)
 {
     if (withOverlay)
-        ToolClass::showStatus(QStringLiteral("加载中..."));
+        UserFeedback::current().showLoading(QStringLiteral("加载中..."));
 
     QNetworkRequest request = endpointRequest();
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
@@ -44,22 +45,22 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
                       failure = std::move(failure)] {
                          reply->deleteLater();
                          if (withOverlay)
-                             ToolClass::statusDismiss();
+                             UserFeedback::current().hideLoading();
                          const bool callerAlive = !guarded || guard;
                          const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                          if (status != 200) {
                              qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-                             ToolClass::showMessage(QString::fromUtf8(HTTP::NetworkToast));
+                             UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
                          } else {
                              QJsonValue value;
                              QString error;
-                             if (ToolClass::parseJsonValue(reply->readAll(), &value, &error)) {
+                             if (Json::parseValue(reply->readAll(), &value, &error)) {
                                  if (callerAlive && success)
                                      success(value);
                              } else {
                                  if (callerAlive && failure)
                                      failure(error);
-                                 ToolClass::showMessage(QString::fromUtf8(HTTP::NetworkToast));
+                                 UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
                              }
                          }
                          HttpActivity::instance()->finished();
@@ -120,9 +121,9 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
         return bytes;
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();
-    ToolClass::statusDismiss();
-    ToolClass::alert(QStringLiteral("获取网络数据失败"), QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
-                     {QStringLiteral("确定")});
+    UserFeedback::current().hideLoading();
+    UserFeedback::current().showAlert(QStringLiteral("获取网络数据失败"),
+                                      QStringLiteral("获取网络数据失败，请检查您的手机的网络。"), {QStringLiteral("确定")});
     return std::nullopt;
 }
 

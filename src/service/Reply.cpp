@@ -1,6 +1,6 @@
 #include "Reply.h"
 
-#include "app/ToolClass.h"
+#include "UserFeedback.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -28,7 +28,7 @@ bool acceptOrShowMessage(const QJsonValue &reply)
 {
     if (isOk(reply))
         return true;
-    ToolClass::showMessage(msg(reply));
+    UserFeedback::current().toast(msg(reply));
     return false;
 }
 

@@ -1,8 +1,8 @@
 #include "ServerController.h"
 
 #include "EncDec.h"
-#include "app/AppConfig.h"
-#include "app/ToolClass.h"
+#include "AppConfig.h"
+#include "Json.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -79,7 +79,7 @@ std::optional<QJsonObject> ServerController::synchronousLogin(const QString &use
     if (!bytes)
         return std::nullopt;
     QJsonValue value;
-    if (!ToolClass::parseJsonValue(*bytes, &value, nullptr) || !value.isObject())
+    if (!Json::parseValue(*bytes, &value, nullptr) || !value.isObject())
         return std::nullopt;
     return value.toObject();
 }

@@ -1,6 +1,6 @@
 #include "UserSecrets.h"
 
-#include "app/platform/CredentialStore.h"
+#include "store/CredentialStore.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

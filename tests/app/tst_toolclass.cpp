@@ -1,5 +1,6 @@
 // The non-visual helpers every screen uses.
 #include "app/ToolClass.h"
+#include "service/Json.h"
 
 #include <QFontMetricsF>
 #include <QJsonObject>
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(bool, parses);
         QString error;
-        QCOMPARE(ToolClass::parseJsonValue(body, nullptr, &error), parses);
+        QCOMPARE(Json::parseValue(body, nullptr, &error), parses);
         QCOMPARE(error.isEmpty(), parses);
     }
 

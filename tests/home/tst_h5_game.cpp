@@ -5,7 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/kit/OverlayCenter.h"
 #include "home/H5GameDetailVC.h"
 #include "home/PlayH5GameVC.h"

@@ -6,7 +6,7 @@
 #include "TestPeer.h"
 #include "ToastLog.h"
 #include "app/kit/OverlayCenter.h"
-#include "app/platform/AppSettings.h"
+#include "store/AppSettings.h"
 #include "home/HomeVC.h"
 #include "home/ShareTargets.h"
 #include "home/UpdateView.h"

@@ -2,7 +2,7 @@
 // it came (popped when pushed, dismissed when presented), the web view going with it.
 #include "QmlScene.h"
 #include "TestEnvironment.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/kit/OverlayCenter.h"
 #include "store/GameModel.h"
 

@@ -1,6 +1,6 @@
 // The settings store and its one key, in a temporary config directory.
 #include "TestEnvironment.h"
-#include "app/platform/AppSettings.h"
+#include "store/AppSettings.h"
 
 #include <QFile>
 #include <QSettings>

@@ -2,8 +2,8 @@
 // session, started by with-secret-service.sh), and a whole login with it.
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "app/platform/CredentialStore.h"
-#include "app/platform/KeychainCredentialStore.h"
+#include "store/CredentialStore.h"
+#include "store/KeychainCredentialStore.h"
 #include "store/DBHelper.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"

@@ -1,6 +1,6 @@
 #include "ServiceProcess.h"
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

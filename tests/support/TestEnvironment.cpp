@@ -1,5 +1,8 @@
 #include "TestEnvironment.h"
 
+#include "app/ToolClass.h"
+#include "service/UserFeedback.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -13,6 +16,8 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
+    // The transport's toasts, overlay and alerts reach the same requests the app draws.
+    UserFeedback::install(ToolClass::instance());
 }
 
 void TestEnvironment::useService(const QUrl &url, int timeoutMs)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QStringList>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "TestPeer.h"
 
 #include "TestEnvironment.h"
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 

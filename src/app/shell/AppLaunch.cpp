@@ -1,7 +1,9 @@
 #include "AppLaunch.h"
 
-#include "app/AppConfig.h"
-#include "app/platform/AppSettings.h"
+#include "app/ToolClass.h"
+#include "service/AppConfig.h"
+#include "service/UserFeedback.h"
+#include "store/AppSettings.h"
 #include "app/social/WXApi.h"
 #include "store/UserHelper.h"
 
@@ -24,6 +26,8 @@ void AppLaunch::initializeWebView()
 
 bool AppLaunch::run()
 {
+    // From here on the transport's toasts, overlay and alerts are drawn by the window.
+    UserFeedback::install(ToolClass::instance());
     m_engine->load(QUrl(QStringLiteral("qrc:/Ovenda/Shell/Main.qml")));
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());

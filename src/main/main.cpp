@@ -1,4 +1,4 @@
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"

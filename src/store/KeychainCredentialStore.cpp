@@ -1,6 +1,6 @@
 #include "KeychainCredentialStore.h"
 
-#include "app/AppConfig.h"
+#include "service/AppConfig.h"
 
 #include <QEventLoop>
 #include <qt6keychain/keychain.h>
