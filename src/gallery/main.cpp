@@ -4,6 +4,7 @@
 #include "GalleryService.h"
 #include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
+#include "service/HTTP.h"
 #include "store/AppSettings.h"
 #include "app/shell/AppLaunch.h"
 
@@ -95,6 +96,7 @@ int main(int argc, char *argv[])
     QTemporaryDir homes;
     qputenv("XDG_CONFIG_HOME", (homes.path() + QStringLiteral("/config")).toUtf8());
     ImageCache pictures;
+    HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
     int failures = 0;
     for (const GalleryScene &scene : galleryScenes()) {

@@ -1,5 +1,6 @@
 #include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
+#include "service/HTTP.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
 
@@ -60,6 +61,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/"));
     ImageCache pictures;
     engine.setNetworkAccessManagerFactory(&pictures);
+    HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
     AppLaunch launch(&engine, screen);
     if (!launch.run()) {

@@ -68,12 +68,26 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
 }
 } // namespace
 
+namespace {
+HTTP::ManagerMaker &managerMaker()
+{
+    static HTTP::ManagerMaker maker;
+    return maker;
+}
+} // namespace
+
+void HTTP::setManagerMaker(ManagerMaker maker)
+{
+    managerMaker() = std::move(maker);
+}
+
 QNetworkAccessManager *HTTP::manager()
 {
     // One manager for the main thread, owned by the application object.
     static QPointer<QNetworkAccessManager> manager;
     if (!manager) {
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
+        QObject *owner = QCoreApplication::instance();
+        manager = managerMaker() ? managerMaker()(owner) : new QNetworkAccessManager(owner);
         manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
         // Kept-alive connections live in the manager's HTTP thread; closing them while the
         // application still runs lets that thread free them before the process ends.

@@ -30,7 +30,12 @@ public:
     // "key=value" pairs with only A–Z a–z 0–9 - . _ ~ / ? left unescaped.
     [[nodiscard]] static QByteArray formEncode(const QVariantMap &params);
 
+    // The one manager of the main thread, shared by requests, pictures and share
+    // thumbnails. It is made on first use by the installed maker (the app's, with its
+    // picture cache), or plain when none is installed.
     [[nodiscard]] static QNetworkAccessManager *manager();
+    using ManagerMaker = std::function<QNetworkAccessManager *(QObject *parent)>;
+    static void setManagerMaker(ManagerMaker maker);
 
     static constexpr auto NetworkToast = "获取网络数据失败，请检查您的网络";
 };

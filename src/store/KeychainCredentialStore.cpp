@@ -3,6 +3,7 @@
 #include "service/AppConfig.h"
 
 #include <QEventLoop>
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 QString KeychainCredentialStore::serviceName()
@@ -19,9 +20,20 @@ CredentialStore::Result KeychainCredentialStore::run(QKeychain::Job &job)
         finished = true;
         loop.quit();
     });
+    // A keyring that waits for the user (an unlock prompt) must not hold start-up forever.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
     job.start();
-    if (!finished)
+    if (!finished) {
+        deadline.start(TimeoutMs);
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (!finished) {
+        // The job may still answer later; it must not find this frame gone.
+        QObject::disconnect(&job, nullptr, &loop, nullptr);
+        return {false, {}, QStringLiteral("the keychain did not answer within %1 s").arg(TimeoutMs / 1000)};
+    }
     if (job.error() != QKeychain::NoError)
         return {false, {}, job.errorString()};
     return {true, {}, {}};
