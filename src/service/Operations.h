@@ -40,16 +40,16 @@ private:
 // One argument of the method, in the method's order.
 struct Argument
 {
-    std::string_view name;
+    const char *name = "";
     Kind kind = Kind::Text;
 };
 
-constexpr Argument text(std::string_view name)
+constexpr Argument text(const char *name)
 {
     return {name, Kind::Text};
 }
 
-constexpr Argument integer(std::string_view name)
+constexpr Argument integer(const char *name)
 {
     return {name, Kind::Integer};
 }
@@ -60,9 +60,9 @@ struct Key
 {
     enum class Source { Argument, Channel, Fixed };
 
-    std::string_view name;
+    const char *name = "";
     Source source = Source::Argument;
-    std::string_view from; // the argument's name, or the fixed value
+    const char *from = ""; // the argument's name, or the fixed value
     bool leftOutWhenZero = false;
 
     constexpr Key() = default;
@@ -71,7 +71,7 @@ struct Key
         , from(argument)
     {
     }
-    constexpr Key(std::string_view name, Source source, std::string_view from, bool leftOutWhenZero = false)
+    constexpr Key(const char *name, Source source, const char *from, bool leftOutWhenZero = false)
         : name(name)
         , source(source)
         , from(from)
@@ -81,28 +81,28 @@ struct Key
 };
 
 // "tgid", the channel identifier, read when the request is made.
-inline constexpr Key channel{"tgid", Key::Source::Channel, {}};
+inline constexpr Key channel{"tgid", Key::Source::Channel, ""};
 
-constexpr Key filledBy(std::string_view key, std::string_view argument)
+constexpr Key filledBy(const char *key, const char *argument)
 {
     return {key, Key::Source::Argument, argument};
 }
 
-constexpr Key fixed(std::string_view key, std::string_view value)
+constexpr Key fixed(const char *key, const char *value)
 {
     return {key, Key::Source::Fixed, value};
 }
 
 // An integer argument whose key is left out altogether when it is 0.
-constexpr Key unlessZero(std::string_view argument)
+constexpr Key unlessZero(const char *argument)
 {
     return {argument, Key::Source::Argument, argument, true};
 }
 
 struct Operation
 {
-    std::string_view method; // ServerController's method and the command-line name
-    std::string_view api;
+    const char *method; // ServerController's method and the command-line name
+    const char *api;
     ShortList<Argument, 8> arguments;
     ShortList<Key, 8> keys; // in wire order
     Wire wire = Wire::Form;
@@ -111,7 +111,7 @@ struct Operation
     [[nodiscard]] constexpr int argumentIndex(std::string_view argument) const
     {
         for (std::size_t i = 0; i < arguments.size(); ++i)
-            if (arguments[i].name == argument)
+            if (std::string_view(arguments[i].name) == argument)
                 return int(i);
         return -1;
     }
@@ -159,7 +159,7 @@ inline constexpr Operation all[] = {
 [[nodiscard]] constexpr int indexOf(std::string_view method)
 {
     for (std::size_t i = 0; i < std::size(all); ++i)
-        if (all[i].method == method)
+        if (std::string_view(all[i].method) == method)
             return int(i);
     return -1;
 }
@@ -184,12 +184,12 @@ consteval bool wellFormed(std::size_t index)
 {
     const Operation &row = all[index];
     for (std::size_t i = 1; i < row.keys.size(); ++i)
-        if (!(row.keys[i - 1].name < row.keys[i].name))
+        if (!(std::string_view(row.keys[i - 1].name) < std::string_view(row.keys[i].name)))
             return false;
     for (const Argument &argument : row.arguments) {
         int uses = 0;
         for (const Key &key : row.keys)
-            uses += key.source == Key::Source::Argument && key.from == argument.name;
+            uses += key.source == Key::Source::Argument && std::string_view(key.from) == argument.name;
         if (uses != 1)
             return false;
     }

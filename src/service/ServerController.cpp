@@ -14,11 +14,6 @@ using Operations::Key;
 using Operations::operation;
 
 namespace {
-QString fromView(std::string_view text)
-{
-    return QLatin1String(text.data(), qsizetype(text.size()));
-}
-
 QString valueText(const OperationValue &value)
 {
     if (const int *number = std::get_if<int>(&value))
@@ -27,7 +22,7 @@ QString valueText(const OperationValue &value)
     return text.isNull() ? QStringLiteral("(null)") : text;
 }
 
-bool fits(const Operations::Operation &row, const QList<OperationValue> &values)
+[[maybe_unused]] bool fits(const Operations::Operation &row, const QList<OperationValue> &values)
 {
     if (values.size() != qsizetype(row.arguments.size()))
         return false;
@@ -61,7 +56,7 @@ std::optional<QString> ServerController::jiami(const QString &paramText)
 QString ServerController::paramText(const Operations::Operation &row, const QList<OperationValue> &values)
 {
     Q_ASSERT_X(fits(row, values), "ServerController::paramText", "values do not match the operation's arguments");
-    QString text = QStringLiteral("api=") + fromView(row.api);
+    QString text = QStringLiteral("api=") + QLatin1String(row.api);
     for (const Key &key : row.keys) {
         QString value;
         switch (key.source) {
@@ -69,7 +64,7 @@ QString ServerController::paramText(const Operations::Operation &row, const QLis
             value = gettgid();
             break;
         case Key::Source::Fixed:
-            value = fromView(key.from);
+            value = QLatin1String(key.from);
             break;
         case Key::Source::Argument: {
             const OperationValue &argument = values.at(row.argumentIndex(key.from));
@@ -79,7 +74,7 @@ QString ServerController::paramText(const Operations::Operation &row, const QLis
             break;
         }
         }
-        text += QLatin1Char('&') + fromView(key.name) + QLatin1Char('=') + value;
+        text += QLatin1Char('&') + QLatin1String(key.name) + QLatin1Char('=') + value;
     }
     return text;
 }
