@@ -1,25 +1,25 @@
 #pragma once
 
-#include "service/HTTP.h"
+#include "service/ServerController.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
-// The operations the command-line caller can send, by the first word of their selector,
-// with their arguments in selector order. Each one calls the same ServerController
-// operation the app uses.
-struct CliOperation
-{
-    QString method;
-    QStringList parameters; // names; a leading '#' marks an integer
-    std::function<void(const QStringList &args, SuccessBlock, FailureBlock)> call;
+// The command-line caller's reading of the operations table: a method is called by its
+// name, with its arguments in the method's order, integers in decimal.
+namespace CliCommands {
 
-    [[nodiscard]] QString usage() const;
-    // Checks count and integers; an empty text when the arguments fit.
-    [[nodiscard]] QString checkArguments(const QStringList &args) const;
-};
+// The row of `method`, or none.
+[[nodiscard]] const Operations::Operation *find(const QString &method);
 
-[[nodiscard]] const QList<CliOperation> &cliOperations();
-[[nodiscard]] const CliOperation *findCliOperation(const QString &method);
+// "method arg arg(integer)…".
+[[nodiscard]] QString usage(const Operations::Operation &row);
+
+// Checks count and integers; an empty text when the arguments fit.
+[[nodiscard]] QString checkArguments(const Operations::Operation &row, const QStringList &args);
+
+// The arguments as the row's kinds want them; only after checkArguments() found nothing.
+[[nodiscard]] QList<OperationValue> values(const Operations::Operation &row, const QStringList &args);
+
+} // namespace CliCommands

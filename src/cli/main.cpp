@@ -39,9 +39,8 @@ int usage()
                        "  envelope TEXT          the envelope value of a parameter text\n"
                        "  tgid                   the channel identifier\n"
                        "  call METHOD [ARG...]   send one operation and print the reply; methods:"));
-    err(QStringLiteral("    synchronousLogin username password"));
-    for (const CliOperation &op : cliOperations())
-        err(QStringLiteral("    ") + op.usage());
+    for (const Operations::Operation &row : Operations::all)
+        err(QStringLiteral("    ") + CliCommands::usage(row));
     return UsageError;
 }
 
@@ -60,33 +59,31 @@ public:
 
 int callOperation(const QString &method, const QStringList &args)
 {
-    if (method == QLatin1String("synchronousLogin")) {
-        if (args.size() != 2) {
-            err(QStringLiteral("synchronousLogin takes 2 argument(s): username password"));
-            return UsageError;
-        }
-        const auto reply = ServerController::synchronousLogin(args[0], args[1]);
+    const Operations::Operation *row = CliCommands::find(method);
+    if (!row) {
+        err(QStringLiteral("unknown method \"%1\"").arg(method));
+        return usage();
+    }
+    if (const QString problem = CliCommands::checkArguments(*row, args); !problem.isEmpty()) {
+        err(problem);
+        return UsageError;
+    }
+    const QList<OperationValue> values = CliCommands::values(*row, args);
+
+    if (row->wire == Operations::Wire::Blocking) {
+        const auto reply = ServerController::request(*row, values);
         if (!reply)
             return TransportFailure;
         out(compact(*reply));
         return Success;
-    }
-    const CliOperation *op = findCliOperation(method);
-    if (!op) {
-        err(QStringLiteral("unknown method \"%1\"").arg(method));
-        return usage();
-    }
-    if (const QString problem = op->checkArguments(args); !problem.isEmpty()) {
-        err(problem);
-        return UsageError;
     }
 
     int exitCode = TransportFailure;
     QEventLoop loop;
     auto finish = [&loop] { QTimer::singleShot(0, &loop, &QEventLoop::quit); };
     QObject::connect(HttpActivity::instance(), &HttpActivity::exchangeFinished, &loop, finish);
-    op->call(
-        args,
+    ServerController::send(
+        *row, values, nullptr,
         [&](const QJsonValue &reply) {
             out(compact(reply));
             exitCode = Success;

@@ -10,43 +10,26 @@
 #include <QPointer>
 #include <QTimer>
 
+using Operations::Key;
+using Operations::operation;
+
 namespace {
-// Builds "api=NAME&key=value…" in the order the keys are added.
-class ParamText
+QString valueText(const OperationValue &value)
 {
-public:
-    explicit ParamText(const char *api)
-        : m_text(QStringLiteral("api=") + QLatin1String(api))
-    {
-    }
-    ParamText &text(const char *key, const QString &value)
-    {
-        m_text += QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=')
-            + (value.isNull() ? QStringLiteral("(null)") : value);
-        return *this;
-    }
-    ParamText &number(const char *key, int value) { return text(key, QString::number(value)); }
-    ParamText &tgid() { return text("tgid", ServerController::gettgid()); }
-    [[nodiscard]] const QString &str() const { return m_text; }
+    if (const int *number = std::get_if<int>(&value))
+        return QString::number(*number);
+    const QString &text = std::get<QString>(value);
+    return text.isNull() ? QStringLiteral("(null)") : text;
+}
 
-private:
-    QString m_text;
-};
-
-void send(const ParamText &params, const QObject *context, SuccessBlock success, FailureBlock failure)
+[[maybe_unused]] bool fits(const Operations::Operation &row, const QList<OperationValue> &values)
 {
-    const auto envelope = ServerController::jiami(params.str());
-    if (!envelope) {
-        // Nothing is sent; the caller hears why, asynchronously like any other outcome.
-        const QPointer<const QObject> guard(context);
-        const bool guarded = context != nullptr;
-        QTimer::singleShot(0, QCoreApplication::instance(), [guard, guarded, failure = std::move(failure)] {
-            if (failure && (!guarded || guard))
-                failure(QStringLiteral("请求参数超过%1字节，无法加密，未发送").arg(EncDec::MaxPlaintextBytes));
-        });
-        return;
-    }
-    HTTP::post({{QStringLiteral("data"), *envelope}}, context, std::move(success), std::move(failure));
+    if (values.size() != qsizetype(row.arguments.size()))
+        return false;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (std::holds_alternative<int>(values.at(i)) != (row.arguments[i].kind == Operations::Kind::Integer))
+            return false;
+    return true;
 }
 } // namespace
 
@@ -70,9 +53,54 @@ std::optional<QString> ServerController::jiami(const QString &paramText)
     return EncDec::encryptUseDES(paramText + QLatin1String("&sign=") + sign);
 }
 
-std::optional<QJsonObject> ServerController::synchronousLogin(const QString &username, const QString &password)
+QString ServerController::paramText(const Operations::Operation &row, const QList<OperationValue> &values)
 {
-    const auto envelope = jiami(ParamText("login").text("password", password).tgid().text("username", username).str());
+    Q_ASSERT_X(fits(row, values), "ServerController::paramText", "values do not match the operation's arguments");
+    QString text = QStringLiteral("api=") + QLatin1String(row.api);
+    for (const Key &key : row.keys) {
+        QString value;
+        switch (key.source) {
+        case Key::Source::Channel:
+            value = gettgid();
+            break;
+        case Key::Source::Fixed:
+            value = QLatin1String(key.from);
+            break;
+        case Key::Source::Argument: {
+            const OperationValue &argument = values.at(row.argumentIndex(key.from));
+            if (key.leftOutWhenZero && argument == OperationValue(0))
+                continue;
+            value = valueText(argument);
+            break;
+        }
+        }
+        text += QLatin1Char('&') + QLatin1String(key.name) + QLatin1Char('=') + value;
+    }
+    return text;
+}
+
+void ServerController::send(const Operations::Operation &row, const QList<OperationValue> &values,
+                            const QObject *context, SuccessBlock success, FailureBlock failure)
+{
+    Q_ASSERT(row.wire == Operations::Wire::Form);
+    const auto envelope = jiami(paramText(row, values));
+    if (!envelope) {
+        const QPointer<const QObject> guard(context);
+        const bool guarded = context != nullptr;
+        QTimer::singleShot(0, QCoreApplication::instance(), [guard, guarded, failure = std::move(failure)] {
+            if (failure && (!guarded || guard))
+                failure(QStringLiteral("请求参数超过%1字节，无法加密，未发送").arg(EncDec::MaxPlaintextBytes));
+        });
+        return;
+    }
+    HTTP::post({{QStringLiteral("data"), *envelope}}, context, std::move(success), std::move(failure));
+}
+
+std::optional<QJsonObject> ServerController::request(const Operations::Operation &row,
+                                                     const QList<OperationValue> &values)
+{
+    Q_ASSERT(row.wire == Operations::Wire::Blocking);
+    const auto envelope = jiami(paramText(row, values));
     if (!envelope)
         return std::nullopt;
     const auto bytes = HTTP::httpRequest(QStringLiteral("data=") + *envelope);
@@ -84,170 +112,130 @@ std::optional<QJsonObject> ServerController::synchronousLogin(const QString &use
     return value.toObject();
 }
 
+std::optional<QJsonObject> ServerController::synchronousLogin(const QString &username, const QString &password)
+{
+    return request(operation("synchronousLogin"), {username, password});
+}
+
 void ServerController::loginWithUsername(const QString &username, const QString &password, const QObject *context,
                                          SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("login").text("password", password).tgid().text("username", username), context,
-         std::move(success), std::move(failure));
+    send(operation("loginWithUsername"), {username, password}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::regWithUsername(const QString &username, const QString &password, const QString &password1,
                                        const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("register").text("password", password).text("password1", password1).tgid().text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("regWithUsername"), {username, password, password1}, context, std::move(success),
+         std::move(failure));
 }
 
 void ServerController::getBackPassword(const QString &username, const QString &psd, const QString &code,
                                        const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("get_pwd").text("code", code).text("password", psd).tgid().text("username", username), context,
-         std::move(success), std::move(failure));
+    send(operation("getBackPassword"), {username, psd, code}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getCode(const QString &username, const QString &mobile, const QObject *context,
                                SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("getVeriCode").text("mobile", mobile).tgid().text("username", username), context,
-         std::move(success), std::move(failure));
+    send(operation("getCode"), {username, mobile}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::changePassword(const QString &username, const QString &password, const QString &oldpassword,
                                       const QString &token, const QObject *context, SuccessBlock success,
                                       FailureBlock failure)
 {
-    send(ParamText("modify_pwd")
-             .text("oldpassword", oldpassword)
-             .text("password", password)
-             .tgid()
-             .text("token", token)
-             .text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("changePassword"), {username, password, oldpassword, token}, context, std::move(success),
+         std::move(failure));
 }
 
 void ServerController::bondPhone(const QString &username, const QString &code, const QString &mobile,
                                  const QString &token, const QObject *context, SuccessBlock success,
                                  FailureBlock failure)
 {
-    send(ParamText("user_bound_mobile")
-             .text("code", code)
-             .text("mobile", mobile)
-             .tgid()
-             .text("token", token)
-             .text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("bondPhone"), {username, code, mobile, token}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getGameList(const QString &gamename, const QString &zimu, const QString &plat_id,
                                    const QString &genre_name, int page, const QString &client_type, int sort,
                                    const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("gamelist")
-             .text("client_type", client_type)
-             .text("gamename", gamename)
-             .text("genre_name", genre_name)
-             .number("page", page)
-             .text("plat_id", plat_id)
-             .number("sort", sort)
-             .tgid()
-             .text("zimu", zimu),
-         context, std::move(success), std::move(failure));
+    send(operation("getGameList"), {gamename, zimu, plat_id, genre_name, page, client_type, sort}, context,
+         std::move(success), std::move(failure));
 }
 
 void ServerController::getImage(const QString &client_type, const QObject *context, SuccessBlock success,
                                 FailureBlock failure)
 {
-    send(ParamText("indexlunbo").text("client_type", client_type).tgid(), context, std::move(success),
-         std::move(failure));
+    send(operation("getImage"), {client_type}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getGameInfo(const QString &gid, const QString &gameid, const QString &plat_id,
                                    const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("gameinfo").text("gameid", gameid).text("id", gid).text("plat_id", plat_id).tgid(), context,
-         std::move(success), std::move(failure));
+    send(operation("getGameInfo"), {gid, gameid, plat_id}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getHotGame(const QString &plat_id, const QObject *context, SuccessBlock success,
                                   FailureBlock failure)
 {
-    send(ParamText("hotsearchgame").text("plat_id", plat_id).tgid(), context, std::move(success), std::move(failure));
+    send(operation("getHotGame"), {plat_id}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getGiftList(const QString &plat_id, const QString &gameid, const QString &gamename, int page,
                                    const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    ParamText params("cardlist");
-    params.text("gameid", gameid).text("gamename", gamename);
-    if (page != 0)
-        params.number("page", page);
-    params.text("plat_id", plat_id).tgid();
-    send(params, context, std::move(success), std::move(failure));
+    send(operation("getGiftList"), {plat_id, gameid, gamename, page}, context, std::move(success),
+         std::move(failure));
 }
 
 void ServerController::getMyGiftList(const QString &plat_id, const QString &username, const QString &token,
                                      const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("mycardstrlist").text("plat_id", plat_id).tgid().text("token", token).text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("getMyGiftList"), {plat_id, username, token}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getGift(const QString &plat_id, const QString &username, const QString &token,
                                const QString &cardid, const QString &gameid, const QObject *context,
                                SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("getcard")
-             .text("cardid", cardid)
-             .text("gameid", gameid)
-             .text("plat_id", plat_id)
-             .tgid()
-             .text("token", token)
-             .text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("getGift"), {plat_id, username, token, cardid, gameid}, context, std::move(success),
+         std::move(failure));
 }
 
 void ServerController::submitSuggest(const QString &username, const QString &token, const QString &mobile,
                                      const QString &qq, const QString &content, const QObject *context,
                                      SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("my_jianyi")
-             .text("content", content)
-             .text("mobile", mobile)
-             .text("qq", qq)
-             .tgid()
-             .text("token", token)
-             .text("username", username),
-         context, std::move(success), std::move(failure));
+    send(operation("submitSuggest"), {username, token, mobile, qq, content}, context, std::move(success),
+         std::move(failure));
 }
 
 void ServerController::getOpenServerList(int plat_id, int type, const QObject *context, SuccessBlock success,
                                          FailureBlock failure)
 {
-    send(ParamText("kaifubiao").number("plat_id", plat_id).tgid().number("type", type), context, std::move(success),
-         std::move(failure));
+    send(operation("getOpenServerList"), {plat_id, type}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getGenretypeList(const QString &plat_id, const QObject *context, SuccessBlock success,
                                         FailureBlock failure)
 {
-    send(ParamText("gamegenrelist").text("plat_id", plat_id).tgid(), context, std::move(success), std::move(failure));
+    send(operation("getGenretypeList"), {plat_id}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getVersion(const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("getversion").tgid().text("type", QStringLiteral("2")), context, std::move(success),
-         std::move(failure));
+    send(operation("getVersion"), {}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getShare(const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("sharejson").tgid().text("type", QStringLiteral("2")), context, std::move(success),
-         std::move(failure));
+    send(operation("getShare"), {}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::downGame(const QString &plat_id, const QString &gameid, const QString &client_type,
                                 const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(ParamText("downloadgame").text("client_type", client_type).text("gameid", gameid).text("plat_id", plat_id).tgid(),
-         context, std::move(success), std::move(failure));
+    send(operation("downGame"), {plat_id, gameid, client_type}, context, std::move(success), std::move(failure));
 }

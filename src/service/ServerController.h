@@ -1,19 +1,35 @@
 #pragma once
 
 #include "HTTP.h"
+#include "Operations.h"
 
+#include <QList>
 #include <QString>
 #include <optional>
+#include <variant>
 
-// The client side of the twenty service operations. Each fills its fixed parameter
-// template (keys in ascending order, texts as given, a null text as "(null)", integers in
-// decimal), wraps it with jiami() and posts it. Replies are handed on untouched; the
-// callbacks run only while `context` lives.
+// A text or an integer argument, as its row's kind says.
+using OperationValue = std::variant<QString, int>;
+
+// The client side of the twenty service operations. Each method hands its arguments to its
+// row of the operations table, which fills the parameter text (keys in ascending order,
+// texts as given, a null text as "(null)", integers in decimal); jiami() wraps it and it is
+// posted. Replies are handed on untouched; the callbacks run only while `context` lives.
 class ServerController
 {
 public:
     [[nodiscard]] static QString gettgid();
     [[nodiscard]] static std::optional<QString> jiami(const QString &paramText);
+
+    // "api=NAME&key=value…" of `row`, with `values` in the order of its arguments.
+    [[nodiscard]] static QString paramText(const Operations::Operation &row, const QList<OperationValue> &values);
+    // A Form row: posted, or, when no envelope can be built, nothing is sent and `failure`
+    // hears why, asynchronously like any other outcome.
+    static void send(const Operations::Operation &row, const QList<OperationValue> &values, const QObject *context,
+                     SuccessBlock success, FailureBlock failure);
+    // A Blocking row: the reply parsed as a JSON object, or no value.
+    [[nodiscard]] static std::optional<QJsonObject> request(const Operations::Operation &row,
+                                                            const QList<OperationValue> &values);
 
     // Blocks; the reply parsed as a JSON object, or no value.
     [[nodiscard]] static std::optional<QJsonObject> synchronousLogin(const QString &username, const QString &password);

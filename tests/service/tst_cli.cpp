@@ -1,6 +1,7 @@
 // The command-line caller's interface, which scripted checks rely on.
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "service/Operations.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -117,6 +118,103 @@ private Q_SLOTS:
         QCOMPARE(run.exitCode, 2);
         QVERIFY(!run.err.isEmpty());
         QCOMPARE(m_peer.requests.size(), 0);
+    }
+
+    void usageListsEveryOperationOnceInTableOrder()
+    {
+        const Run run = cli({});
+        QCOMPARE(run.exitCode, 2);
+        QStringList listed;
+        for (const QByteArray &line : run.err.split('\n'))
+            if (line.startsWith("    "))
+                listed << QString::fromUtf8(line.trimmed()).section(' ', 0, 0);
+        QStringList methods;
+        for (const Operations::Operation &row : Operations::all)
+            methods << QString::fromLatin1(row.method);
+        QCOMPARE(listed, methods);
+    }
+
+    void usageText()
+    {
+        QCOMPARE(cli({}).err,
+                 QByteArray("usage: ovenda-cli [--service URL] [--resources DIR] [--config FILE] COMMAND\n"
+                            "  envelope TEXT          the envelope value of a parameter text\n"
+                            "  tgid                   the channel identifier\n"
+                            "  call METHOD [ARG...]   send one operation and print the reply; methods:\n"
+                            "    synchronousLogin username password\n"
+                            "    loginWithUsername username password\n"
+                            "    regWithUsername username password password1\n"
+                            "    getBackPassword username psd code\n"
+                            "    getCode username mobile\n"
+                            "    changePassword username password oldpassword token\n"
+                            "    bondPhone username code mobile token\n"
+                            "    getGameList gamename zimu plat_id genre_name page(integer) client_type sort(integer)\n"
+                            "    getImage client_type\n"
+                            "    getGameInfo gid gameid plat_id\n"
+                            "    getHotGame plat_id\n"
+                            "    getGiftList plat_id gameid gamename page(integer)\n"
+                            "    getMyGiftList plat_id username token\n"
+                            "    getGift plat_id username token cardid gameid\n"
+                            "    submitSuggest username token mobile qq content\n"
+                            "    getOpenServerList plat_id(integer) type(integer)\n"
+                            "    getGenretypeList plat_id\n"
+                            "    getVersion\n"
+                            "    getShare\n"
+                            "    downGame plat_id gameid client_type\n"));
+    }
+
+    void argumentMessages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("count") << QStringList{"call", "getGameList", "x"}
+                               << QByteArray("getGameList takes 7 argument(s): getGameList gamename zimu plat_id "
+                                             "genre_name page(integer) client_type sort(integer)\n");
+        QTest::newRow("none expected") << QStringList{"call", "getVersion", "x"}
+                                       << QByteArray("getVersion takes 0 argument(s): getVersion\n");
+        QTest::newRow("blocking login count") << QStringList{"call", "synchronousLogin", "a"}
+                                              << QByteArray("synchronousLogin takes 2 argument(s): username password\n");
+        QTest::newRow("integer") << QStringList{"call", "getGameList", "a", "b", "c", "d", "1", "e", "x"}
+                                 << QByteArray("sort: \"x\" is not an integer\n");
+    }
+
+    void argumentMessages()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, err);
+        const Run run = cli(service() + args);
+        QCOMPARE(run.exitCode, 2);
+        QCOMPARE(run.err, err);
+        QCOMPARE(m_peer.requests.size(), 0);
+    }
+
+    // Distinct values for every argument; each must arrive under the key its row names.
+    void everyOperationIsCallable_data()
+    {
+        QTest::addColumn<QString>("method");
+        for (const Operations::Operation &row : Operations::all)
+            QTest::newRow(row.method) << QString::fromLatin1(row.method);
+    }
+
+    void everyOperationIsCallable()
+    {
+        QFETCH(QString, method);
+        const Operations::Operation *row = Operations::find(method.toStdString());
+        QVERIFY(row);
+        QStringList args;
+        for (std::size_t i = 0; i < row->arguments.size(); ++i)
+            args << (row->arguments[i].kind == Operations::Kind::Integer ? QString::number(40 + i)
+                                                                         : QStringLiteral("v%1").arg(i));
+        m_peer.enqueue(TestPeer::Response::ok(QJsonObject{{"token", "t"}}));
+        const Run run = cli(service() + QStringList{"call", method} + args);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains("\"token\":\"t\""));
+        QCOMPARE(m_peer.requests.size(), 1);
+        const TestPeer::Request &request = m_peer.requests.first();
+        QCOMPARE(request.api(), QString::fromLatin1(row->api));
+        for (const Operations::Key &key : row->keys)
+            if (key.source == Operations::Key::Source::Argument)
+                QCOMPARE(request.value(QString::fromLatin1(key.name)), args.at(row->argumentIndex(key.from)));
     }
 };
 
