@@ -58,27 +58,28 @@ Rectangle {
             Repeater {
                 model: OverlayCenter.alertActions
                 delegate: Item {
+                    id: action
                     required property int index
                     required property string modelData
                     width: 270 / OverlayCenter.alertActions.length
                     height: 43
                     Rectangle {
-                        visible: index > 0
+                        visible: action.index > 0
                         width: 1
                         height: parent.height
                         color: "#dbdbdb"
                     }
                     Text {
                         anchors.centerIn: parent
-                        text: modelData
+                        text: action.modelData
                         color: "#007aff"
                         font.pixelSize: 17
-                        font.bold: index === OverlayCenter.alertActions.length - 1 && index > 0
+                        font.bold: action.index === OverlayCenter.alertActions.length - 1 && action.index > 0
                     }
                     MouseArea {
-                        objectName: "alertAction" + index
+                        objectName: "alertAction" + action.index
                         anchors.fill: parent
-                        onClicked: OverlayCenter.chooseAlertAction(index)
+                        onClicked: OverlayCenter.chooseAlertAction(action.index)
                     }
                 }
             }

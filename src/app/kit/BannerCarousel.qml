@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Banners in an endless loop, advancing every 3.0 s, with page dots; a tap reports the
@@ -26,6 +27,7 @@ Item {
             PathLine { x: carousel.width * 2; y: carousel.height / 2 }
         }
         delegate: CachedImage {
+            id: banner
             required property int index
             required property var modelData
             width: carousel.width
@@ -34,7 +36,7 @@ Item {
             placeholder: "zbk_place_horizon"
             MouseArea {
                 anchors.fill: parent
-                onClicked: carousel.tapped(index)
+                onClicked: carousel.tapped(banner.index)
             }
         }
     }
@@ -57,11 +59,12 @@ Item {
         Repeater {
             model: carousel.pictures.length
             Rectangle {
+                id: dot
                 required property int index
                 width: 7
                 height: 7
                 radius: 3.5
-                color: index === path.currentIndex ? "white" : Qt.rgba(1, 1, 1, 0.5)
+                color: dot.index === path.currentIndex ? "white" : Qt.rgba(1, 1, 1, 0.5)
             }
         }
     }

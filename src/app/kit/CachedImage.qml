@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Qt5Compat.GraphicalEffects
 
@@ -17,7 +18,8 @@ Item {
         anchors.fill: parent
         visible: root.showingPlaceholder
         source: Theme.picture(root.placeholder)
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectCrop
     }
     Image {

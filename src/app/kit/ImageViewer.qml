@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // Pictures full screen on black, paged sideways from a given one; a tap closes it.

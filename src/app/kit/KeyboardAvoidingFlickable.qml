@@ -3,7 +3,8 @@ import QtQuick
 // A scrolling form that keeps the focused text field above the on-screen keyboard.
 Flickable {
     id: form
-    readonly property real keyboardHeight: Qt.inputMethod.visible ? Qt.inputMethod.keyboardRectangle.height : 0
+    readonly property var inputMethod: Qt.inputMethod // untyped: Qt does not describe its type to tools
+    readonly property real keyboardHeight: inputMethod.visible ? inputMethod.keyboardRectangle.height : 0
     readonly property real visibleHeight: height - keyboardHeight
     property real fieldMargin: 10
 
@@ -29,7 +30,7 @@ Flickable {
         target: form.Window.window
         function onActiveFocusItemChanged() {
             const item = form.Window.activeFocusItem
-            if (item && form.contentItem !== item && isInside(item))
+            if (item && form.contentItem !== item && form.isInside(item))
                 form.ensureVisible(item)
         }
     }

@@ -4,11 +4,9 @@ import Ovenda.Kit
 // The window's top layer: alerts, the status overlay and toasts over everything else.
 Item {
     id: layer
-    Binding {
-        target: OverlayCenter.toasts
-        property: "screenSize"
-        value: Qt.size(layer.width, layer.height)
-    }
+    // The toasts are laid out for the window's size.
+    onWidthChanged: OverlayCenter.toasts.screenSize = Qt.size(width, height)
+    onHeightChanged: OverlayCenter.toasts.screenSize = Qt.size(width, height)
     AlertBox { anchors.fill: parent }
     StatusOverlay {}
     ToastLayer { anchors.fill: parent }

@@ -8,6 +8,7 @@ Item {
     Repeater {
         model: OverlayCenter.toasts
         delegate: Rectangle {
+            id: toast
             objectName: "toast"
             required property string text
             required property rect box
@@ -20,10 +21,10 @@ Item {
             color: "black"
 
             Text {
-                x: textRect.x
-                y: textRect.y
-                width: textRect.width
-                height: textRect.height
+                x: toast.textRect.x
+                y: toast.textRect.y
+                width: toast.textRect.width
+                height: toast.textRect.height
                 text: parent.text
                 color: "white"
                 font.bold: true
