@@ -44,6 +44,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
         QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument";
         QTest::newRow("missing value") << QStringList{"--data"} << "data";
+        QTest::newRow("today not a date") << QStringList{"--today", "31.05.2024"} << "--today wants a date";
     }
 
     void badCommandLinesExplainThemselves()
