@@ -24,7 +24,11 @@ class ServiceStartupTest : public QObject
     {
         QProcess process;
         process.start(qEnvironmentVariable("OVENDA_BIN_DIR") + "/ovenda-service", arguments);
-        process.waitForFinished(60000);
+        if (!waitUntilEnded(process)) {
+            process.kill();
+            (void)waitUntilEnded(process);
+            return {};
+        }
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
