@@ -14,9 +14,10 @@ const QString AllGenres = QStringLiteral("全部类型");
 const QString GameMissing = QStringLiteral("该游戏不存在或已下架");
 } // namespace
 
-CatalogueOperations::CatalogueOperations(ServiceDatabase &db, int pageSize)
+CatalogueOperations::CatalogueOperations(ServiceDatabase &db, int pageSize, QDate today)
     : m_db(db)
     , m_pageSize(pageSize)
+    , m_today(today)
 {
 }
 
@@ -127,7 +128,7 @@ QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)
                                    .arg(QLatin1String(GameRecords::Columns), QLatin1String(GameRecords::GenreJoin)),
                                {day, mobile ? QStringLiteral("2") : QStringLiteral("4")});
     // Openings are stored as times of day, so the schedule always speaks of today and tomorrow.
-    const QDate date = QDate::currentDate().addDays(day);
+    const QDate date = (m_today.isValid() ? m_today : QDate::currentDate()).addDays(day);
     GameRecords games(m_db, request.baseUrl());
     QJsonArray servers;
     while (query.next()) {

@@ -2,6 +2,8 @@
 
 #include "OperationTable.h"
 
+#include <QDate>
+
 class ServiceDatabase;
 
 // The catalogue operations: gamelist, indexlunbo, gameinfo, hotsearchgame, gamegenrelist,
@@ -9,7 +11,8 @@ class ServiceDatabase;
 class CatalogueOperations
 {
 public:
-    CatalogueOperations(ServiceDatabase &db, int pageSize);
+    // A valid `today` stands in for the clock's date in the opening schedule.
+    CatalogueOperations(ServiceDatabase &db, int pageSize, QDate today = {});
     void addTo(OperationTable &table);
 
 private:
@@ -23,4 +26,5 @@ private:
 
     ServiceDatabase &m_db;
     int m_pageSize;
+    QDate m_today;
 };

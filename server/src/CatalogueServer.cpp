@@ -57,7 +57,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     : QAbstractHttpServer(parent)
     , m_options(options)
     , m_db(db)
-    , m_catalogue(db, options.pageSize)
+    , m_catalogue(db, options.pageSize, options.today)
     , m_gifts(db, options.pageSize)
     , m_account(db)
     , m_info(db, options)

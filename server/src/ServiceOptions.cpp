@@ -39,7 +39,10 @@ QString ServiceOptions::parse(const QStringList &arguments)
     const QCommandLineOption forceOption(QStringLiteral("force-update"), QStringLiteral("Mark the announced version as forced."));
     const QCommandLineOption pageOption(QStringLiteral("page-size"), QStringLiteral("Records per page of the paged lists."),
                                         QStringLiteral("N"), QString::number(pageSize));
-    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption});
+    const QCommandLineOption todayOption(QStringLiteral("today"),
+                                         QStringLiteral("Day the opening schedule calls today, instead of the clock's."),
+                                         QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption, todayOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
@@ -56,6 +59,11 @@ QString ServiceOptions::parse(const QStringList &arguments)
     if (!ok || pageValue < 1 || pageValue > 100)
         return QStringLiteral("--page-size wants a number from 1 to 100, not \"%1\"").arg(parser.value(pageOption));
     pageSize = pageValue;
+    if (parser.isSet(todayOption)) {
+        today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
+        if (!today.isValid())
+            return QStringLiteral("--today wants a date such as 2024-05-31, not \"%1\"").arg(parser.value(todayOption));
+    }
     dataDir = parser.value(dataOption);
     contentDir = parser.value(contentOption);
     version = parser.value(versionOption).trimmed();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ struct ServiceOptions
     QString contentDir;     // data/catalogue.json and h5/*.html
     bool reset = false;     // start from a freshly seeded database
     int pageSize = 10;      // records per page of the paged lists
+    QDate today;            // the day the opening schedule calls today; null: the clock's
     QByteArray signKey;     // the same keys the client signs and enciphers with
     QByteArray desKey;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QNetworkAccessManager>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -22,13 +23,26 @@ public:
 
     // Everything it wrote to stderr so far.
     [[nodiscard]] QString log();
-    // The code of the newest SMS line for the given phone mask (e.g. "138****8000"), waiting for it briefly.
+    // The code of the newest SMS line for the given phone mask (e.g. "138****8000"), waiting for it if need be.
     [[nodiscard]] QString smsCode(const QString &maskedMobile);
+    // Waits until log() holds the line of every request answered so far; false when it never did.
+    [[nodiscard]] bool logCaughtUp();
 
 private:
+    // Waits for more of stderr; false when none came in time or the service has ended.
+    bool waitForLog(int timeoutMs);
+
     QTemporaryDir m_data;
     QString m_dataDir;
     QProcess m_process;
     QString m_log;
     QUrl m_url;
+    // One for the whole run: a manager torn down right after its reply can leave Qt's
+    // HTTP-thread objects behind, which the leak check would report.
+    QNetworkAccessManager m_manager;
+    int m_marks = 0;
 };
+
+// Waits until `process` has ended, also when it ended before this was called (which
+// QProcess::waitForFinished reports as a failure); false only when it is still running.
+[[nodiscard]] bool waitUntilEnded(QProcess &process, int timeoutMs = 60000);

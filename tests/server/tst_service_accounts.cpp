@@ -17,7 +17,7 @@ class ServiceAccountsTest : public QObject
     Q_OBJECT
     TestEnvironment m_env;
     ServiceProcess m_service;
-    QStringList m_secrets; // every password and token seen, for the final scan
+    QStringList m_secrets; // every password and token seen, for the secret scan
 
     static QJsonObject call(const ServiceCall::Operation &operation) { return ServiceCall::run(operation); }
     static QString state(const QJsonObject &reply) { return reply.value("state").toString(); }
@@ -38,6 +38,16 @@ class ServiceAccountsTest : public QObject
         const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
         remember(reply);
         return reply;
+    }
+
+    // A token of the account, registering it first unless an earlier test function did:
+    // each test function makes the accounts it needs, whatever ran before it.
+    QString signIn(const QString &name, const QString &password)
+    {
+        QJsonObject reply = registerUser(name, password);
+        if (msg(reply) == QLatin1String("该用户名已被注册"))
+            reply = login(name, password);
+        return reply.value("data").toObject().value("token").toString();
     }
 
     void remember(const QJsonObject &reply)
@@ -142,7 +152,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("msg");
         QTest::newRow("logged out") << QString() << QString() << "您还没有登录，请先登录";
         QTest::newRow("wrong token") << "demo" << "0123456789abcdef0123456789abcdef" << "登录已失效，请重新登录";
-        QTest::newRow("another user's token") << "player1" << "" << "登录已失效，请重新登录";
+        QTest::newRow("another user's token") << "player2" << "" << "登录已失效，请重新登录";
     }
 
     void accountOperationsCheckTheToken()
@@ -150,8 +160,11 @@ private Q_SLOTS:
         QFETCH(QString, username);
         QFETCH(QString, token);
         QFETCH(QString, msg);
-        if (QTest::currentDataTag() == QLatin1String("another user's token"))
-            token = login("demo", "demo1234").value("data").toObject()["token"].toString();
+        if (QTest::currentDataTag() == QLatin1String("another user's token")) {
+            QVERIFY(!signIn(username, "Second-Pass-5150").isEmpty());
+            token = signIn("player3", "Third-Pass-8086");
+            QVERIFY(!token.isEmpty());
+        }
         const QList<QJsonObject> replies{
             claim(username, token, "5001", ""),
             call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", username, token, nullptr, ok, fail); }),
@@ -194,7 +207,7 @@ private Q_SLOTS:
 
     void bindingAPhone()
     {
-        const QString token = login("张三丰", "Taiji-Sword-1").value("data").toObject()["token"].toString();
+        const QString token = signIn("张无忌", "Taiji-Fist-2");
         const auto requestCode = [](const QString &mobile) {
             return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getCode("", mobile, nullptr, ok, fail); });
         };
@@ -203,10 +216,10 @@ private Q_SLOTS:
         QCOMPARE(state(requestCode("13912345678")), QString("ok"));
         const QString code = m_service.smsCode("139****5678");
         QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
-                     SC::bondPhone("张三丰", code, "13912345678", token, nullptr, ok, fail);
+                     SC::bondPhone("张无忌", code, "13912345678", token, nullptr, ok, fail);
                  })),
                  QString("ok"));
-        QCOMPARE(login("张三丰", "Taiji-Sword-1").value("data").toObject()["mob"].toString(), QString("13912345678"));
+        QCOMPARE(login("张无忌", "Taiji-Fist-2").value("data").toObject()["mob"].toString(), QString("13912345678"));
     }
 
     void giftListsPageAndFilter()
@@ -292,7 +305,33 @@ private Q_SLOTS:
 
     void noSecretInClear()
     {
-        // Runs last: everything above has written to the database and the log.
+        // Its own secrets, so that it proves something when run alone; those of the test
+        // functions that ran before it are checked too.
+        const QString first = signIn("scanner1", "Scan-Pass-3141");
+        const QString second = signIn("scanner2", "Scan-Pass-2718");
+        QVERIFY(!first.isEmpty() && !second.isEmpty());
+        QVERIFY(!signIn("scanner3", "Scan-Pass-1618").isEmpty());
+        QCOMPARE(state(login("scanner1", "Scan-Pass-3141")), QString("ok"));
+        QCOMPARE(state(login("scanner3", "Scan-Pass-1618")), QString("ok"));
+        m_secrets << "Wrong-Guess-5772";
+        QCOMPARE(state(login("scanner2", "Wrong-Guess-5772")), QString("error"));
+        m_secrets << "Scan-Pass-1414";
+        QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
+                     SC::changePassword("scanner1", "Scan-Pass-1414", "Scan-Pass-3141", first, nullptr, ok, fail);
+                 })),
+                 QString("ok"));
+        QCOMPARE(state(login("scanner1", "Scan-Pass-1414")), QString("ok"));
+        const QJsonObject pack = giftPage("", "", 2).first().toObject();
+        QCOMPARE(state(claim("scanner2", second, pack["cardid"].toString(), pack["gameid"].toString())), QString("ok"));
+        QCOMPARE(state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("demo", QString(), nullptr, ok, fail); })), QString("ok"));
+        const QString code = m_service.smsCode("138****8000");
+        m_secrets << "Scan-Recovered-1732";
+        QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
+                     SC::getBackPassword("demo", "Scan-Recovered-1732", code, nullptr, ok, fail);
+                 })),
+                 QString("ok"));
+        QVERIFY(m_service.logCaughtUp());
+
         QVERIFY(m_secrets.size() > 10);
         QByteArray stored;
         QDirIterator files(m_service.dataDir(), QDir::Files, QDirIterator::Subdirectories);
@@ -301,7 +340,7 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::ReadOnly));
             stored += file.readAll();
         }
-        QVERIFY(stored.contains("player1")); // the scan does read the accounts
+        QVERIFY(stored.contains("scanner1")); // the scan does read the accounts
         const QByteArray log = m_service.log().toUtf8();
         QVERIFY(log.contains("api=login"));
         for (const QString &secret : std::as_const(m_secrets)) {

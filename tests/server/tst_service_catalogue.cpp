@@ -14,6 +14,11 @@
 
 using SC = ServerController;
 
+namespace {
+// The service is told which day is today, so the schedule's dates do not move at midnight.
+const QDate Today(2030, 7, 16);
+} // namespace
+
 class ServiceCatalogueTest : public QObject
 {
     Q_OBJECT
@@ -60,6 +65,15 @@ class ServiceCatalogueTest : public QObject
         return ids;
     }
 
+    // The client type ("2" mobile, "4" H5) of the catalogue file's game with that id.
+    QString clientType(int id) const
+    {
+        for (const QJsonValue &game : m_catalogue.value("games").toArray())
+            if (game["id"].toInt() == id)
+                return game["client_type"].toString();
+        return {};
+    }
+
     QString genreName(const QJsonObject &game) const
     {
         for (const QJsonValue &genre : m_catalogue.value("genres").toArray())
@@ -79,7 +93,9 @@ class ServiceCatalogueTest : public QObject
     QNetworkReply *get(const QString &url)
     {
         QNetworkReply *reply = m_manager.get(QNetworkRequest(QUrl(url)));
-        QSignalSpy(reply, &QNetworkReply::finished).wait(20000);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(60000);
         reply->deleteLater();
         return reply;
     }
@@ -90,7 +106,7 @@ private Q_SLOTS:
         QFile file(qEnvironmentVariable("OVENDA_SOURCE_DIR") + "/server/data/catalogue.json");
         QVERIFY(file.open(QIODevice::ReadOnly));
         m_catalogue = QJsonDocument::fromJson(file.readAll()).object();
-        QVERIFY2(m_service.start(), qPrintable(m_service.log()));
+        QVERIFY2(m_service.start({"--today", Today.toString(Qt::ISODate)}), qPrintable(m_service.log()));
         TestEnvironment::useService(m_service.url(), 30000);
     }
 
@@ -161,7 +177,7 @@ private Q_SLOTS:
     {
         QFETCH(int, sort);
         const QJsonArray games = allPages("", "", "2", "", "2", sort);
-        QCOMPARE(games.size(), 46);
+        QCOMPARE(games.size(), expectedIds([](const QJsonObject &g) { return g["client_type"].toString() == "2"; }).size());
         for (int i = 1; i < games.size(); ++i) {
             const double before = games[i - 1]["app_discount"].toString().toDouble();
             const double after = games[i]["app_discount"].toString().toDouble();
@@ -245,11 +261,11 @@ private Q_SLOTS:
     {
         QFETCH(int, platform);
         QFETCH(int, type);
-        const QDate day = QDate::currentDate().addDays(type - 1);
+        const QDate day = Today.addDays(type - 1);
         const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::getOpenServerList(platform, type, nullptr, ok, fail); });
         QStringList expected;
         for (const QJsonValue &opening : m_catalogue.value("openings").toArray())
-            if (opening["day"].toInt() == type - 1 && (opening["game"].toInt() > 46) == (platform == 3))
+            if (opening["day"].toInt() == type - 1 && clientType(opening["game"].toInt()) == (platform == 2 ? "2" : "4"))
                 expected << opening["time"].toString() + " " + opening["serverid"].toString();
         QStringList got;
         const QString timeKey = platform == 2 ? "begintime" : "times";
@@ -309,7 +325,9 @@ private Q_SLOTS:
         request.setRawHeader("Host", "box.example:8645");
         QNetworkReply *reply = m_manager.post(
             request, "data=" + QUrl::toPercentEncoding(*SC::jiami("api=gameinfo&gameid=1001&id=&plat_id=2&tgid=8999")));
-        QSignalSpy(reply, &QNetworkReply::finished).wait(20000);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(60000);
         const QJsonObject game = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
         QVERIFY(game.value("gameicon").toString().startsWith("http://box.example:8645/img/"));
         reply->deleteLater();

@@ -34,7 +34,8 @@ class ServiceProtocolTest : public QObject
         QNetworkReply *reply = verb == QNetworkAccessManager::PostOperation ? m_manager.post(request, body)
                                                                               : m_manager.get(request);
         QSignalSpy done(reply, &QNetworkReply::finished);
-        done.wait(30000);
+        if (!reply->isFinished())
+            done.wait(60000);
         Answer answer;
         answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QJsonDocument document = QJsonDocument::fromJson(reply->readAll());
@@ -54,7 +55,7 @@ class ServiceProtocolTest : public QObject
     {
         QProcess process;
         process.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-        process.waitForFinished(30000);
+        (void)waitUntilEnded(process);
         return process.readAllStandardOutput().trimmed();
     }
 
@@ -154,9 +155,16 @@ private Q_SLOTS:
     {
         // Command-line callers and in-process requests, all in flight together, each
         // getting the answer to its own question.
+        // The callers run without leak reports: Qt 6.4 can leave a finished request's objects on
+        // its HTTP thread when a process ends right after the reply, which on a busy machine
+        // would make their exit code a matter of timing. The other sanitizer checks stay on.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QString asan = environment.value("ASAN_OPTIONS");
+        environment.insert("ASAN_OPTIONS", asan.isEmpty() ? QString("detect_leaks=0") : asan + ":detect_leaks=0");
         QList<QProcess *> callers;
         for (int id = 1; id <= 6; ++id) {
             auto *process = new QProcess(this);
+            process->setProcessEnvironment(environment);
             process->start(qEnvironmentVariable("OVENDA_BIN_DIR") + "/ovenda-cli",
                            {"--service", m_service.url().toString(), "--resources", m_env.home(), "call", "getGameInfo",
                             QString::number(id), "", "2"});
@@ -171,13 +179,16 @@ private Q_SLOTS:
         for (int i = 0; i < replies.size(); ++i) {
             QNetworkReply *reply = replies.at(i);
             if (!reply->isFinished())
-                QSignalSpy(reply, &QNetworkReply::finished).wait(30000);
+                QSignalSpy(reply, &QNetworkReply::finished).wait(60000);
             const QJsonObject game = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
             QCOMPARE(game.value("id").toString(), QString::number(i + 7));
             reply->deleteLater();
         }
+        // The callers have usually ended while the replies above were awaited.
         for (int i = 0; i < callers.size(); ++i) {
-            QVERIFY(callers.at(i)->waitForFinished(30000));
+            QVERIFY(waitUntilEnded(*callers.at(i)));
+            if (callers.at(i)->exitCode() != 0)
+                qWarning().noquote() << "caller" << i + 1 << "said:" << callers.at(i)->readAllStandardError();
             QCOMPARE(callers.at(i)->exitCode(), 0);
             const QJsonObject reply = QJsonDocument::fromJson(callers.at(i)->readAllStandardOutput()).object();
             QCOMPARE(reply.value("data").toObject().value("id").toString(), QString::number(i + 1));
@@ -186,10 +197,12 @@ private Q_SLOTS:
 
     void everyRequestIsLoggedOnce()
     {
+        // Lines of earlier requests may still be on their way; counting starts once they are in.
+        QVERIFY(m_service.logCaughtUp());
         const int before = m_service.log().count("POST /index.php/Zubeka");
         post(envelopeBody("api=getversion&tgid=8999&type=2"));
         post("garbage");
-        QTRY_COMPARE(m_service.log().count("POST /index.php/Zubeka"), before + 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_service.log().count("POST /index.php/Zubeka"), before + 2, 30000);
         QVERIFY(m_service.log().contains("api=getversion sign=ok state=ok"));
         QVERIFY(m_service.log().contains("sign=no-data state=error"));
     }

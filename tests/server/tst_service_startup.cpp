@@ -24,7 +24,11 @@ class ServiceStartupTest : public QObject
     {
         QProcess process;
         process.start(qEnvironmentVariable("OVENDA_BIN_DIR") + "/ovenda-service", arguments);
-        process.waitForFinished(60000);
+        if (!waitUntilEnded(process)) {
+            process.kill();
+            (void)waitUntilEnded(process);
+            return {};
+        }
         return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
     }
 
@@ -44,6 +48,7 @@ private Q_SLOTS:
         QTest::newRow("unknown option") << QStringList{"--bogus"} << "bogus";
         QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument";
         QTest::newRow("missing value") << QStringList{"--data"} << "data";
+        QTest::newRow("today not a date") << QStringList{"--today", "31.05.2024"} << "--today wants a date";
     }
 
     void badCommandLinesExplainThemselves()
