@@ -1,5 +1,7 @@
 #include "H5GameCell.h"
 
+#include "CatalogueCodes.h"
+
 #include <QMetaObject>
 
 H5GameCell::H5GameCell(QObject *parent)
@@ -9,9 +11,9 @@ H5GameCell::H5GameCell(QObject *parent)
 
 QString H5GameCell::platformLineFor(const GameModel &model)
 {
-    if (model.plat_id == QLatin1String("3"))
+    if (model.plat_id == CatalogueCodes::H5Platform)
         return QStringLiteral("%1 | Tamberi").arg(model.genre_name);
-    if (model.plat_id == QLatin1String("5"))
+    if (model.plat_id == CatalogueCodes::DovPlatform)
         return QStringLiteral("%1 | dov").arg(model.genre_name);
     return model.genre_name;
 }

@@ -17,7 +17,7 @@ public:
 
     [[nodiscard]] QString platformLine() const { return platformLineFor(m_gameModel); }
 
-    // The genre, followed by " | Tamberi" for platform "3" and " | dov" for platform "5".
+    // The genre, followed by " | Tamberi" on the H5 platform and " | dov" on dov's.
     [[nodiscard]] static QString platformLineFor(const GameModel &model);
 
     // Held weakly: the row never keeps its screen alive.

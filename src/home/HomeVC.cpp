@@ -1,5 +1,6 @@
 #include "HomeVC.h"
 
+#include "CatalogueCodes.h"
 #include "ShareTargets.h"
 #include "VersionCheck.h"
 #include "service/AppConfig.h"
@@ -56,17 +57,17 @@ void HomeVC::requestList(Segment list, bool replace, bool thenBanners)
             requestBanners();
     };
     if (list == MobileGames)
-        ServerController::getGameList(Empty, Empty, QStringLiteral("2"), Empty, m_page, QStringLiteral("2"), 1, this,
-                                      success, Reply::logError);
+        ServerController::getGameList(Empty, Empty, CatalogueCodes::MobilePlatform, Empty, m_page,
+                                      CatalogueCodes::MobileClientType, 1, this, success, Reply::logError);
     else
-        ServerController::getGameList(Empty, Empty, Empty, Empty, m_page, QStringLiteral("4"), 1, this, success,
-                                      Reply::logError);
+        ServerController::getGameList(Empty, Empty, Empty, Empty, m_page, CatalogueCodes::H5ClientType, 1, this,
+                                      success, Reply::logError);
 }
 
 void HomeVC::requestBanners()
 {
     ServerController::getImage(
-        QStringLiteral("2"), this,
+        CatalogueCodes::MobileClientType, this,
         [this](const QJsonValue &reply) {
             m_imgAry.clear();
             if (Reply::acceptOrShowMessage(reply)) {
