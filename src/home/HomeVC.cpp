@@ -5,6 +5,7 @@
 #include "VersionCheck.h"
 #include "service/AppConfig.h"
 #include "app/ToolClass.h"
+#include "app/kit/Navigator.h"
 #include "app/kit/Platform.h"
 #include "app/social/QQApiInterface.h"
 #include "app/social/WXApi.h"
@@ -16,7 +17,6 @@
 #include <QSqlRecord>
 
 namespace {
-constexpr int SearchTab = 2;
 const QString Empty = QStringLiteral("");
 } // namespace
 
@@ -121,7 +121,7 @@ void HomeVC::changeSegment(int index)
 
 void HomeVC::searchTapped()
 {
-    Q_EMIT switchTab(SearchTab);
+    Q_EMIT switchTab(Navigator::SearchTab);
 }
 
 void HomeVC::rowTapped(int index)

@@ -1,3 +1,4 @@
+#include "AppWindow.h"
 #include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "app/shell/AppLaunch.h"
@@ -13,6 +14,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 constexpr auto Usage = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH]\n";
@@ -61,7 +63,7 @@ int main(int argc, char *argv[])
     ImageCache pictures;
     engine.setNetworkAccessManagerFactory(&pictures);
 
-    AppLaunch launch(&engine, screen);
+    AppLaunch launch(&engine, appWindowUrl(), screen);
     if (!launch.run()) {
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;

@@ -51,7 +51,7 @@ private Q_SLOTS:
     void barsAndListSitWhereDrawn()
     {
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }"));
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
         QCOMPARE(geometry(scene, QStringLiteral("searchBox")), QRectF(30, 27, 375 - 110, 30));
         QCOMPARE(scene.find(QStringLiteral("searchBox"))->property("radius").toReal(), 15.0);
@@ -73,7 +73,7 @@ private Q_SLOTS:
             database.insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"), QString());
         }
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }"));
         scene.click(scene.find(QStringLiteral("segment1")));
         QTRY_VERIFY(scene.find(QStringLiteral("h5List"))->isVisible());
         QVERIFY(scene.find(QStringLiteral("playedStrip"))->isVisible());
@@ -92,7 +92,7 @@ private Q_SLOTS:
     {
         m_peer.respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "t"}}));
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }"));
         QVERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
         scene.click(scene.find(QStringLiteral("shareButton")));
         QTRY_VERIFY(scene.find(QStringLiteral("shareSheet"))->isVisible());
