@@ -2,8 +2,6 @@
 
 #include "CatalogueCodes.h"
 
-#include <QMetaObject>
-
 H5GameCell::H5GameCell(QObject *parent)
     : GameRowCell(parent)
 {
@@ -18,20 +16,7 @@ QString H5GameCell::platformLineFor(const GameModel &model)
     return model.genre_name;
 }
 
-void H5GameCell::setDelegate(QObject *delegate)
-{
-    if (delegate == m_delegate)
-        return;
-    m_delegate = delegate;
-    Q_EMIT delegateChanged();
-}
-
 void H5GameCell::startTapped()
 {
-    if (!m_delegate)
-        return;
-    const QMetaObject *meta = m_delegate->metaObject();
-    if (meta->indexOfMethod("playGame(GameModel)") < 0)
-        return;
-    QMetaObject::invokeMethod(m_delegate, "playGame", Q_ARG(GameModel, m_gameModel));
+    Q_EMIT playRequested(m_gameModel);
 }

@@ -3,19 +3,19 @@ import Ovenda.Kit
 import Ovenda.Home
 
 // The 80-point row of an H5 game (H5GameCell): icon, name, platform line, description,
-// discount badge and "开始", which goes to the screen given as `delegate`.
+// discount badge and "开始", which asks the screen to play the row's game.
 Rectangle {
     id: row
     property var record            // a GameModel
-    property QtObject delegate: null
     signal tapped()
+    signal playRequested(var game) // a GameModel
     width: ListView.view ? ListView.view.width : 375
     height: 80
     color: "white"
 
     H5GameCell {
         id: cell
-        delegate: row.delegate
+        onPlayRequested: game => row.playRequested(game)
     }
 
     Binding {

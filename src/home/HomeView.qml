@@ -154,8 +154,8 @@ Rectangle {
             required property var model
             record: model.record
             objectName: "h5Row"
-            delegate: vc
             onTapped: vc.rowTapped(index)
+            onPlayRequested: game => vc.playGame(game)
         }
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
