@@ -1,14 +1,7 @@
 #include "HomeVC.h"
 
 #include "CatalogueCodes.h"
-#include "ShareTargets.h"
-#include "VersionCheck.h"
-#include "service/AppConfig.h"
-#include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
-#include "app/kit/Platform.h"
-#include "app/social/QQApiInterface.h"
-#include "app/social/WXApi.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/DBHelper.h"
@@ -25,7 +18,13 @@ HomeVC::HomeVC(QObject *parent)
     , m_gameAry(RecordListModel::of<GameModel>(this))
     , m_h5Ary(RecordListModel::of<GameModel>(this))
     , m_playedAry(RecordListModel::of<GameModel>(this))
+    , m_sharing(new HomeShare(this))
+    , m_versionCheck(new HomeVersionCheck(this))
 {
+    connect(m_sharing, &HomeShare::shareDicChanged, this, &HomeVC::shareDicChanged);
+    connect(m_sharing, &HomeShare::panelShownChanged, this, &HomeVC::sharePanelShownChanged);
+    connect(m_versionCheck, &HomeVersionCheck::updateDicChanged, this, &HomeVC::updateDicChanged);
+    connect(m_versionCheck, &HomeVersionCheck::promptShownChanged, this, &HomeVC::updatePromptShownChanged);
 }
 
 QStringList HomeVC::bannerPictures() const
@@ -38,8 +37,7 @@ QStringList HomeVC::bannerPictures() const
 
 void HomeVC::viewDidLoad()
 {
-    if (!m_tencentOAuth)
-        m_tencentOAuth = new TencentOAuth(AppConfig::current().qqAppId, this);
+    m_sharing->registerWithQQ();
     setPage(1);
     requestList(MobileGames, false, true);
     checkVersion();
@@ -168,84 +166,6 @@ void HomeVC::playGame(const GameModel &game)
     Q_EMIT presentPlayer(game);
 }
 
-void HomeVC::share()
-{
-    ServerController::getShare(
-        this,
-        [this](const QJsonValue &reply) {
-            if (!Reply::isOk(reply))
-                return;
-            m_shareDic = Reply::data(reply).toObject();
-            Q_EMIT shareDicChanged();
-            setSharePanelShown(true);
-        },
-        Reply::logError);
-}
-
-void HomeVC::shareClick(int tag)
-{
-    switch (tag) {
-    case ShareTargets::WeChatMoments:
-    case ShareTargets::WeChatChat:
-        if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())
-            shareToWeChat(tag);
-        else
-            ToolClass::alert(QString(), QStringLiteral("请先安装微信"), {QStringLiteral("确定")});
-        return;
-    case ShareTargets::QQChat:
-    case ShareTargets::QQSpace:
-        QQApiInterface::sendReqAndReport(ShareTargets::qqRequest(tag, m_shareDic));
-        return;
-    default:
-        return;
-    }
-}
-
-void HomeVC::shareToWeChat(int tag)
-{
-    const QImage thumb = ShareTargets::loadThumbnail(m_shareDic.value(QLatin1String("icon")).toString(),
-                                                     AppConfig::current().requestTimeoutMs);
-    WXApi::sendReq(ShareTargets::weChatRequest(tag, m_shareDic, thumb));
-}
-
-void HomeVC::removeMask()
-{
-    setSharePanelShown(false);
-}
-
-void HomeVC::checkVersion()
-{
-    ServerController::getVersion(
-        this,
-        [this](const QJsonValue &reply) {
-            if (!Reply::acceptOrShowMessage(reply))
-                return;
-            m_updateDic = Reply::data(reply).toObject();
-            Q_EMIT updateDicChanged();
-            const QString announced = m_updateDic.value(QLatin1String("v")).isDouble()
-                ? QString::number(m_updateDic.value(QLatin1String("v")).toDouble())
-                : m_updateDic.value(QLatin1String("v")).toString();
-            if (VersionCheck::isNewer(Platform::shortVersion(), announced))
-                setUpdatePromptShown(true);
-        },
-        Reply::logError);
-}
-
-void HomeVC::updateRightNow()
-{
-    Platform::openUrl(m_updateDic.value(QLatin1String("u")).toString());
-}
-
-void HomeVC::nextUpdate()
-{
-    setUpdatePromptShown(false);
-}
-
-void HomeVC::cancelUpdate()
-{
-    Platform::exitApp();
-}
-
 void HomeVC::setPage(int page)
 {
     if (page == m_page)
@@ -256,23 +176,8 @@ void HomeVC::setPage(int page)
 
 void HomeVC::setPlayedViewShown(bool shown)
 {
-    setFlag(m_playedViewShown, shown, &HomeVC::playedViewShownChanged);
-}
-
-void HomeVC::setSharePanelShown(bool shown)
-{
-    setFlag(m_sharePanelShown, shown, &HomeVC::sharePanelShownChanged);
-}
-
-void HomeVC::setUpdatePromptShown(bool shown)
-{
-    setFlag(m_updatePromptShown, shown, &HomeVC::updatePromptShownChanged);
-}
-
-void HomeVC::setFlag(bool &flag, bool value, void (HomeVC::*changed)())
-{
-    if (flag == value)
+    if (shown == m_playedViewShown)
         return;
-    flag = value;
-    Q_EMIT(this->*changed)();
+    m_playedViewShown = shown;
+    Q_EMIT playedViewShownChanged();
 }

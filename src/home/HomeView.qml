@@ -165,12 +165,12 @@ Rectangle {
         objectName: "shareSheet"
         parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        vc: vc
+        sharing: vc.sharing
     }
     UpdatePrompt {
         objectName: "updatePrompt"
         parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        vc: vc
+        versionCheck: vc.versionCheck
     }
 }
