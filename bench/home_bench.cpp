@@ -5,6 +5,8 @@
 #include "service/AppConfig.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppLaunch.h"
+#include "app/kit/Navigator.h"
+#include "main/AppWindow.h"
 #include "app/shell/FirstFrameReport.h"
 #include "store/AppSettings.h"
 #include "store/GameModel.h"
@@ -24,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 // Milliseconds since this process started, from the kernel's start time.
@@ -109,7 +112,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    AppLaunch launch(&engine, QSize(375, 667));
+    AppLaunch launch(&engine, appWindowUrl(), QSize(375, 667));
     if (!launch.run())
         return 1;
     QObject *home = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("homeView"))->property("vc").value<QObject *>();
@@ -126,14 +129,14 @@ int main(int argc, char *argv[])
     GameModel game;
     game.gamename = QStringLiteral("气泡射手");
     game.h5url = config.serviceUrl.toString() + QStringLiteral("/h5/bubbles.html");
-    QVariant holder;
-    const QVariantMap properties{{QStringLiteral("gameModel"), QVariant::fromValue(game)}};
     QQuickItem *mainView = launch.window()->property("mainView").value<QQuickItem *>();
-    QMetaObject::invokeMethod(mainView, "present", Q_RETURN_ARG(QVariant, holder),
-                              Q_ARG(QVariant, QStringLiteral("PlayH5GameVC")), Q_ARG(QVariant, properties));
+    auto *navigator = mainView->property("navigator").value<Navigator *>();
+    navigator->presentPlayer(game);
+    QQuickItem *player = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("presented"))
+                             ->property("page").value<QQuickItem *>();
     wait(6000);
     report("playing bubbles.html");
-    QMetaObject::invokeMethod(holder.value<QObject *>(), "dismiss");
+    navigator->close(player);
     wait(6000);
     report("after closing the player");
     wait(20000);

@@ -1,6 +1,7 @@
 #include "GameDetailVC.h"
 
 #include "GiftClaim.h"
+#include "home/CatalogueCodes.h"
 #include "home/GameCell.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
@@ -33,7 +34,7 @@ void GameDetailVC::getGameInfo()
 {
     qCDebug(lcGameDetail).noquote() << QStringLiteral("gid %1").arg(m_gid);
     ServerController::getGameInfo(
-        orEmpty(m_gid), orEmpty(m_gameid), QStringLiteral("2"), this,
+        orEmpty(m_gid), orEmpty(m_gameid), CatalogueCodes::MobilePlatform, this,
         [this](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
@@ -54,7 +55,7 @@ void GameDetailVC::getGameInfo()
 void GameDetailVC::getGift()
 {
     ServerController::getGiftList(
-        QStringLiteral("2"), m_gameModel->gameid, QStringLiteral(""), 0, this,
+        CatalogueCodes::MobilePlatform, m_gameModel->gameid, QStringLiteral(""), 0, this,
         [this](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;

@@ -8,18 +8,20 @@ import Ovenda.Discover
 Rectangle {
     id: page
     property string title: vc.title
-    property var nav
-    property var shell
-    property alias gid: vc.gid
-    property alias gameid: vc.gameid
-    property alias gamename: vc.gamename
+    required property Navigator navigator
+    required property string gid
+    required property string gameid
+    required property string gamename
     readonly property alias vc: vc
     color: "white"
 
     GameDetailVC {
         id: vc
+        gid: page.gid
+        gameid: page.gameid
+        gamename: page.gamename
         onShowImageViewer: (pictures, startIndex) => {
-            const host = page.shell ? page.shell.overlayHost : page
+            const host = page.navigator.overlayHost ?? page
             viewerComponent.createObject(host, { pictures: pictures, startIndex: startIndex })
         }
     }

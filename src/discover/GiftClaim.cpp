@@ -1,6 +1,7 @@
 #include "GiftClaim.h"
 
 #include "app/ToolClass.h"
+#include "home/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/TempData.h"
@@ -15,7 +16,7 @@ void GiftClaim::claim(const GiftModel &gift, const QObject *context)
         return;
     }
     ServerController::getGift(
-        QStringLiteral("2"), user->username, user->token, gift.cardid, gift.gameid, context,
+        CatalogueCodes::MobilePlatform, user->username, user->token, gift.cardid, gift.gameid, context,
         [](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;

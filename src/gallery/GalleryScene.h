@@ -8,6 +8,7 @@
 class QQuickWindow;
 class QQuickItem;
 class QObject;
+class Navigator;
 
 // What a scene's preparation can reach: the window, its tab screen, and time.
 struct GalleryStage
@@ -19,6 +20,8 @@ struct GalleryStage
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
     // The screen object (`vc`) of the item with that objectName.
     [[nodiscard]] QObject *screen(const QString &objectName) const;
+    // How the tabs' screens open others, as their taps would.
+    [[nodiscard]] Navigator *navigator() const;
     void selectTab(int index) const;
     static void wait(int ms); // lets replies, pictures and animations arrive
 };

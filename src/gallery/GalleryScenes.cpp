@@ -2,6 +2,7 @@
 
 #include "service/AppConfig.h"
 #include "app/ToolClass.h"
+#include "app/kit/Navigator.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
 
@@ -102,14 +103,11 @@ QList<GalleryScene> homeScenes()
     scenes.append(forced);
     return scenes;
 }
-// Opens a screen by name on the home tab's stack, as a tap there would; returns its view.
-QQuickItem *pushOnHome(const GalleryStage &stage, const QString &route, const QVariantMap &properties)
+// The home tab's page on top, after an opening there.
+QQuickItem *homeTop(const GalleryStage &stage)
 {
-    QVariant page;
-    QMetaObject::invokeMethod(stage.mainView, "pushRoute", Q_RETURN_ARG(QVariant, page),
-                              Q_ARG(QVariant, QVariant::fromValue(stage.find(QStringLiteral("stack0")))),
-                              Q_ARG(QVariant, route), Q_ARG(QVariant, properties));
-    return page.value<QQuickItem *>();
+    QQuickItem *home = stage.find(QStringLiteral("stack0"));
+    return home ? home->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
 QObject *vcOf(QQuickItem *page)
@@ -121,8 +119,7 @@ GalleryScene gameDetail(const QString &name, const QString &caption, const QStri
 {
     GalleryScene scene{name, caption};
     scene.prepare = [gid, gamename](const GalleryStage &stage) {
-        pushOnHome(stage, QStringLiteral("GameDetailVC"),
-                   {{QStringLiteral("gid"), gid}, {QStringLiteral("gamename"), gamename}});
+        stage.navigator()->openGameDetail(gid, QString(), gamename);
     };
     scene.settleMs = 1500;
     return scene;
@@ -139,12 +136,9 @@ GameModel sampleH5Game()
 
 QQuickItem *presentPlayer(const GalleryStage &stage)
 {
-    QVariant holder;
-    const QVariantMap properties{{QStringLiteral("gameModel"), QVariant::fromValue(sampleH5Game())}};
-    QMetaObject::invokeMethod(stage.mainView, "present", Q_RETURN_ARG(QVariant, holder),
-                              Q_ARG(QVariant, QStringLiteral("PlayH5GameVC")), Q_ARG(QVariant, properties));
-    auto *item = holder.value<QQuickItem *>();
-    return item ? item->property("page").value<QQuickItem *>() : nullptr;
+    stage.navigator()->presentPlayer(sampleH5Game());
+    QQuickItem *holder = stage.find(QStringLiteral("presented"));
+    return holder ? holder->property("page").value<QQuickItem *>() : nullptr;
 }
 
 QList<GalleryScene> detailScenes()
@@ -162,9 +156,8 @@ QList<GalleryScene> detailScenes()
 
     GalleryScene viewer{QStringLiteral("image-viewer"), QStringLiteral("Full-screen screenshot viewer")};
     viewer.prepare = [](const GalleryStage &stage) {
-        QQuickItem *page = pushOnHome(stage, QStringLiteral("GameDetailVC"),
-                                      {{QStringLiteral("gid"), QStringLiteral("32")},
-                                       {QStringLiteral("gamename"), QStringLiteral("极速飞车")}});
+        stage.navigator()->openGameDetail(QStringLiteral("32"), QString(), QStringLiteral("极速飞车"));
+        QQuickItem *page = homeTop(stage);
         GalleryStage::wait(1500);
         QMetaObject::invokeMethod(vcOf(page), "tapHandle", Q_ARG(int, 1));
     };
@@ -172,9 +165,7 @@ QList<GalleryScene> detailScenes()
 
     GalleryScene h5{QStringLiteral("detail-h5"), QStringLiteral("H5 game detail with its grid")};
     h5.prepare = [](const GalleryStage &stage) {
-        pushOnHome(stage, QStringLiteral("H5GameDetailVC"),
-                   {{QStringLiteral("gid"), QStringLiteral("47")}, {QStringLiteral("gameid"), QStringLiteral("3001")},
-                    {QStringLiteral("gamename"), QStringLiteral("黑白琴键")}});
+        stage.navigator()->openH5GameDetail(QStringLiteral("黑白琴键"), QStringLiteral("47"), QStringLiteral("3001"));
     };
     h5.settleMs = 1500;
     scenes.append(h5);

@@ -1,6 +1,7 @@
 #include "GalleryScene.h"
 
 #include "app/kit/ItemSearch.h"
+#include "app/kit/Navigator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,6 +18,11 @@ QObject *GalleryStage::screen(const QString &objectName) const
 {
     QQuickItem *item = find(objectName);
     return item ? item->property("vc").value<QObject *>() : nullptr;
+}
+
+Navigator *GalleryStage::navigator() const
+{
+    return mainView ? mainView->property("navigator").value<Navigator *>() : nullptr;
 }
 
 void GalleryStage::selectTab(int index) const

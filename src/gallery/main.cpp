@@ -2,6 +2,7 @@
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
 #include "GalleryService.h"
+#include "main/AppWindow.h"
 #include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "service/HTTP.h"
@@ -22,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 // Each scene starts from its own empty data, as a fresh install would. The settings file's
@@ -49,12 +51,12 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once
         engine.addImportPath(QStringLiteral("qrc:/"));
-        AppLaunch(&engine, scene.screen).run();
+        AppLaunch(&engine, appWindowUrl(), scene.screen).run();
     }
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setNetworkAccessManagerFactory(pictures);
-    AppLaunch launch(&engine, scene.screen);
+    AppLaunch launch(&engine, appWindowUrl(), scene.screen);
     if (!launch.run())
         return false;
     GalleryStage stage;

@@ -1,5 +1,6 @@
 #include "GameCell.h"
 
+#include "CatalogueCodes.h"
 #include "app/kit/Platform.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
@@ -19,7 +20,7 @@ void GameCell::downloadTapped()
 void GameCell::downGame(const QString &gameid, const QObject *context)
 {
     ServerController::downGame(
-        QStringLiteral("2"), gameid, QStringLiteral("3"), context,
+        CatalogueCodes::MobilePlatform, gameid, CatalogueCodes::DownloadClientType, context,
         [](const QJsonValue &reply) {
             if (Reply::acceptOrShowMessage(reply))
                 Platform::openUrl(Reply::data(reply).toString());

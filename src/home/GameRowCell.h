@@ -10,7 +10,8 @@
 class GameRowCell : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("the base of GameCell and H5GameCell")
     Q_PROPERTY(GameModel gameModel READ gameModel WRITE setCellData NOTIFY gameModelChanged)
     Q_PROPERTY(bool hasRecord READ hasRecord NOTIFY gameModelChanged)
     Q_PROPERTY(QString discountText READ discountText NOTIFY gameModelChanged)

@@ -1,13 +1,10 @@
 #include "H5GameDetailVC.h"
 
+#include "CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 
 #include <QJsonObject>
-
-namespace {
-const QString H5Platform = QStringLiteral("3");
-}
 
 H5GameDetailVC::H5GameDetailVC(QObject *parent)
     : GamePageVC(parent)
@@ -24,7 +21,7 @@ void H5GameDetailVC::viewDidLoad()
 void H5GameDetailVC::getGameInfo()
 {
     ServerController::getGameInfo(
-        m_gid.isNull() ? QStringLiteral("") : m_gid, m_gameid, H5Platform, this,
+        m_gid.isNull() ? QStringLiteral("") : m_gid, m_gameid, CatalogueCodes::H5Platform, this,
         [this](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
@@ -39,7 +36,7 @@ void H5GameDetailVC::getGameInfo()
 void H5GameDetailVC::getHotGame()
 {
     ServerController::getHotGame(
-        H5Platform, this,
+        CatalogueCodes::H5Platform, this,
         [this](const QJsonValue &reply) {
             if (!Reply::isOk(reply))
                 return; // a refused grid is not reported

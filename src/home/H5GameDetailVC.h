@@ -3,7 +3,7 @@
 #include "GamePageVC.h"
 #include "app/kit/RecordListModel.h"
 
-// The detail page of an H5 mini-game: its information (always asked on platform "3"),
+// The detail page of an H5 mini-game: its information (always asked on the H5 platform),
 // then the "大家都在玩" grid; the page is built once both have been accepted. Opens the
 // player: pushed from "开始玩", full screen from the grid.
 class H5GameDetailVC : public GamePageVC

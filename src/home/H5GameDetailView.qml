@@ -7,18 +7,20 @@ import Ovenda.Home
 Rectangle {
     id: page
     property string title: vc.title
-    property var nav
-    property var shell
-    property alias gid: vc.gid
-    property alias gameid: vc.gameid
-    property alias gamename: vc.gamename
+    required property Navigator navigator
+    required property string gid
+    required property string gameid
+    required property string gamename
     readonly property alias vc: vc
     color: "white"
 
     H5GameDetailVC {
         id: vc
-        onPushPlayer: game => { if (page.shell) page.shell.pushRoute(page.nav, "PlayH5GameVC", { gameModel: game }) }
-        onPresentPlayer: game => { if (page.shell) page.shell.present("PlayH5GameVC", { gameModel: game }) }
+        gid: page.gid
+        gameid: page.gameid
+        gamename: page.gamename
+        onPushPlayer: game => page.navigator.pushPlayer(game)
+        onPresentPlayer: game => page.navigator.presentPlayer(game)
     }
     Component.onCompleted: vc.viewDidLoad()
 

@@ -1,12 +1,7 @@
 #include "HomeVC.h"
 
-#include "ShareTargets.h"
-#include "VersionCheck.h"
-#include "service/AppConfig.h"
-#include "app/ToolClass.h"
-#include "app/kit/Platform.h"
-#include "app/social/QQApiInterface.h"
-#include "app/social/WXApi.h"
+#include "CatalogueCodes.h"
+#include "app/kit/Navigator.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/DBHelper.h"
@@ -15,7 +10,6 @@
 #include <QSqlRecord>
 
 namespace {
-constexpr int SearchTab = 2;
 const QString Empty = QStringLiteral("");
 } // namespace
 
@@ -24,7 +18,13 @@ HomeVC::HomeVC(QObject *parent)
     , m_gameAry(RecordListModel::of<GameModel>(this))
     , m_h5Ary(RecordListModel::of<GameModel>(this))
     , m_playedAry(RecordListModel::of<GameModel>(this))
+    , m_sharing(new HomeShare(this))
+    , m_versionCheck(new HomeVersionCheck(this))
 {
+    connect(m_sharing, &HomeShare::shareDicChanged, this, &HomeVC::shareDicChanged);
+    connect(m_sharing, &HomeShare::panelShownChanged, this, &HomeVC::sharePanelShownChanged);
+    connect(m_versionCheck, &HomeVersionCheck::updateDicChanged, this, &HomeVC::updateDicChanged);
+    connect(m_versionCheck, &HomeVersionCheck::promptShownChanged, this, &HomeVC::updatePromptShownChanged);
 }
 
 QStringList HomeVC::bannerPictures() const
@@ -37,8 +37,7 @@ QStringList HomeVC::bannerPictures() const
 
 void HomeVC::viewDidLoad()
 {
-    if (!m_tencentOAuth)
-        m_tencentOAuth = new TencentOAuth(AppConfig::current().qqAppId, this);
+    m_sharing->registerWithQQ();
     setPage(1);
     requestList(MobileGames, false, true);
     checkVersion();
@@ -56,17 +55,17 @@ void HomeVC::requestList(Segment list, bool replace, bool thenBanners)
             requestBanners();
     };
     if (list == MobileGames)
-        ServerController::getGameList(Empty, Empty, QStringLiteral("2"), Empty, m_page, QStringLiteral("2"), 1, this,
-                                      success, Reply::logError);
+        ServerController::getGameList(Empty, Empty, CatalogueCodes::MobilePlatform, Empty, m_page,
+                                      CatalogueCodes::MobileClientType, 1, this, success, Reply::logError);
     else
-        ServerController::getGameList(Empty, Empty, Empty, Empty, m_page, QStringLiteral("4"), 1, this, success,
-                                      Reply::logError);
+        ServerController::getGameList(Empty, Empty, Empty, Empty, m_page, CatalogueCodes::H5ClientType, 1, this,
+                                      success, Reply::logError);
 }
 
 void HomeVC::requestBanners()
 {
     ServerController::getImage(
-        QStringLiteral("2"), this,
+        CatalogueCodes::MobileClientType, this,
         [this](const QJsonValue &reply) {
             m_imgAry.clear();
             if (Reply::acceptOrShowMessage(reply)) {
@@ -120,7 +119,7 @@ void HomeVC::changeSegment(int index)
 
 void HomeVC::searchTapped()
 {
-    Q_EMIT switchTab(SearchTab);
+    Q_EMIT switchTab(Navigator::SearchTab);
 }
 
 void HomeVC::rowTapped(int index)
@@ -167,84 +166,6 @@ void HomeVC::playGame(const GameModel &game)
     Q_EMIT presentPlayer(game);
 }
 
-void HomeVC::share()
-{
-    ServerController::getShare(
-        this,
-        [this](const QJsonValue &reply) {
-            if (!Reply::isOk(reply))
-                return;
-            m_shareDic = Reply::data(reply).toObject();
-            Q_EMIT shareDicChanged();
-            setSharePanelShown(true);
-        },
-        Reply::logError);
-}
-
-void HomeVC::shareClick(int tag)
-{
-    switch (tag) {
-    case ShareTargets::WeChatMoments:
-    case ShareTargets::WeChatChat:
-        if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())
-            shareToWeChat(tag);
-        else
-            ToolClass::alert(QString(), QStringLiteral("请先安装微信"), {QStringLiteral("确定")});
-        return;
-    case ShareTargets::QQChat:
-    case ShareTargets::QQSpace:
-        QQApiInterface::sendReqAndReport(ShareTargets::qqRequest(tag, m_shareDic));
-        return;
-    default:
-        return;
-    }
-}
-
-void HomeVC::shareToWeChat(int tag)
-{
-    const QImage thumb = ShareTargets::loadThumbnail(m_shareDic.value(QLatin1String("icon")).toString(),
-                                                     AppConfig::current().requestTimeoutMs);
-    WXApi::sendReq(ShareTargets::weChatRequest(tag, m_shareDic, thumb));
-}
-
-void HomeVC::removeMask()
-{
-    setSharePanelShown(false);
-}
-
-void HomeVC::checkVersion()
-{
-    ServerController::getVersion(
-        this,
-        [this](const QJsonValue &reply) {
-            if (!Reply::acceptOrShowMessage(reply))
-                return;
-            m_updateDic = Reply::data(reply).toObject();
-            Q_EMIT updateDicChanged();
-            const QString announced = m_updateDic.value(QLatin1String("v")).isDouble()
-                ? QString::number(m_updateDic.value(QLatin1String("v")).toDouble())
-                : m_updateDic.value(QLatin1String("v")).toString();
-            if (VersionCheck::isNewer(Platform::shortVersion(), announced))
-                setUpdatePromptShown(true);
-        },
-        Reply::logError);
-}
-
-void HomeVC::updateRightNow()
-{
-    Platform::openUrl(m_updateDic.value(QLatin1String("u")).toString());
-}
-
-void HomeVC::nextUpdate()
-{
-    setUpdatePromptShown(false);
-}
-
-void HomeVC::cancelUpdate()
-{
-    Platform::exitApp();
-}
-
 void HomeVC::setPage(int page)
 {
     if (page == m_page)
@@ -255,23 +176,8 @@ void HomeVC::setPage(int page)
 
 void HomeVC::setPlayedViewShown(bool shown)
 {
-    setFlag(m_playedViewShown, shown, &HomeVC::playedViewShownChanged);
-}
-
-void HomeVC::setSharePanelShown(bool shown)
-{
-    setFlag(m_sharePanelShown, shown, &HomeVC::sharePanelShownChanged);
-}
-
-void HomeVC::setUpdatePromptShown(bool shown)
-{
-    setFlag(m_updatePromptShown, shown, &HomeVC::updatePromptShownChanged);
-}
-
-void HomeVC::setFlag(bool &flag, bool value, void (HomeVC::*changed)())
-{
-    if (flag == value)
+    if (shown == m_playedViewShown)
         return;
-    flag = value;
-    Q_EMIT(this->*changed)();
+    m_playedViewShown = shown;
+    Q_EMIT playedViewShownChanged();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HomeShare.h"
+#include "HomeVersionCheck.h"
 #include "app/kit/BaseVC.h"
 #include "app/kit/RecordListModel.h"
 #include "store/GameModel.h"
@@ -8,10 +10,9 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-class TencentOAuth;
-
-// The home tab: both catalogues with one shared page counter, the banners, the played
-// strip, sharing the app and the version check.
+// The home tab: both catalogues with one shared page counter, the banners and the played
+// strip. Sharing the app and the version check are its own parts (`sharing`,
+// `versionCheck`); their names here pass through to them.
 class HomeVC : public BaseVC
 {
     Q_OBJECT
@@ -28,6 +29,8 @@ class HomeVC : public BaseVC
     Q_PROPERTY(QVariantMap updateDic READ updateDicMap NOTIFY updateDicChanged)
     Q_PROPERTY(bool sharePanelShown READ sharePanelShown NOTIFY sharePanelShownChanged)
     Q_PROPERTY(bool updatePromptShown READ updatePromptShown NOTIFY updatePromptShownChanged)
+    Q_PROPERTY(HomeShare *sharing READ sharing CONSTANT)
+    Q_PROPERTY(HomeVersionCheck *versionCheck READ versionCheck CONSTANT)
 
 public:
     enum Segment { MobileGames = 0, H5Games = 1 };
@@ -43,13 +46,15 @@ public:
     [[nodiscard]] int page() const { return m_page; }
     [[nodiscard]] int segment() const { return m_segment; }
     [[nodiscard]] bool playedViewShown() const { return m_playedViewShown; }
-    [[nodiscard]] QJsonObject shareDic() const { return m_shareDic; }
-    [[nodiscard]] QJsonObject updateDic() const { return m_updateDic; }
-    [[nodiscard]] QVariantMap shareDicMap() const { return m_shareDic.toVariantMap(); }
-    [[nodiscard]] QVariantMap updateDicMap() const { return m_updateDic.toVariantMap(); }
-    [[nodiscard]] bool sharePanelShown() const { return m_sharePanelShown; }
-    [[nodiscard]] bool updatePromptShown() const { return m_updatePromptShown; }
-    [[nodiscard]] TencentOAuth *tencentOAuth() const { return m_tencentOAuth; }
+    [[nodiscard]] HomeShare *sharing() const { return m_sharing; }
+    [[nodiscard]] HomeVersionCheck *versionCheck() const { return m_versionCheck; }
+    [[nodiscard]] QJsonObject shareDic() const { return m_sharing->shareDic(); }
+    [[nodiscard]] QJsonObject updateDic() const { return m_versionCheck->updateDic(); }
+    [[nodiscard]] QVariantMap shareDicMap() const { return m_sharing->shareDicMap(); }
+    [[nodiscard]] QVariantMap updateDicMap() const { return m_versionCheck->updateDicMap(); }
+    [[nodiscard]] bool sharePanelShown() const { return m_sharing->panelShown(); }
+    [[nodiscard]] bool updatePromptShown() const { return m_versionCheck->promptShown(); }
+    [[nodiscard]] TencentOAuth *tencentOAuth() const { return m_sharing->tencentOAuth(); }
 
     // Loading: QQ registration, the mobile list (then the banners), the version check.
     Q_INVOKABLE void viewDidLoad();
@@ -67,14 +72,14 @@ public:
     Q_INVOKABLE void playGame(const GameModel &game);
 
     // Sharing
-    Q_INVOKABLE void share();
-    Q_INVOKABLE void shareClick(int tag);
-    Q_INVOKABLE void removeMask();
+    Q_INVOKABLE void share() { m_sharing->share(); }
+    Q_INVOKABLE void shareClick(int tag) { m_sharing->shareClick(tag); }
+    Q_INVOKABLE void removeMask() { m_sharing->removeMask(); }
 
     // The update prompt's buttons
-    Q_INVOKABLE void updateRightNow();
-    Q_INVOKABLE void nextUpdate();
-    Q_INVOKABLE void cancelUpdate();
+    Q_INVOKABLE void updateRightNow() { m_versionCheck->updateRightNow(); }
+    Q_INVOKABLE void nextUpdate() { m_versionCheck->nextUpdate(); }
+    Q_INVOKABLE void cancelUpdate() { m_versionCheck->cancelUpdate(); }
 
 Q_SIGNALS:
     void imgAryChanged();
@@ -94,13 +99,9 @@ Q_SIGNALS:
 private:
     void requestList(Segment list, bool replace, bool thenBanners);
     void requestBanners();
-    void checkVersion();
+    void checkVersion() { m_versionCheck->checkVersion(); }
     void setPage(int page);
     void setPlayedViewShown(bool shown);
-    void setSharePanelShown(bool shown);
-    void setUpdatePromptShown(bool shown);
-    void setFlag(bool &flag, bool value, void (HomeVC::*changed)());
-    void shareToWeChat(int tag);
 
     RecordListModel *m_gameAry;
     RecordListModel *m_h5Ary;
@@ -109,9 +110,6 @@ private:
     int m_page = 1;
     int m_segment = MobileGames;
     bool m_playedViewShown = false;
-    QJsonObject m_shareDic;
-    QJsonObject m_updateDic;
-    bool m_sharePanelShown = false;
-    bool m_updatePromptShown = false;
-    TencentOAuth *m_tencentOAuth = nullptr;
+    HomeShare *m_sharing;
+    HomeVersionCheck *m_versionCheck;
 };

@@ -9,20 +9,17 @@ Rectangle {
     objectName: "homeView"
     property string title: "游戏"
     property bool navigationBarHidden: true
-    property var nav
-    property var shell
+    required property Navigator navigator
     readonly property alias vc: vc
     color: "white"
 
     HomeVC {
         id: vc
         title: home.title
-        onSwitchTab: (index) => home.shell.selectTab(index)
-        onPushGameDetail: (gid, gameid, gamename) =>
-            home.shell.pushRoute(home.nav, "GameDetailVC", { gid: gid, gameid: gameid, gamename: gamename })
-        onPushH5GameDetail: (gamename, gid, gameid) =>
-            home.shell.pushRoute(home.nav, "H5GameDetailVC", { gid: gid, gameid: gameid, gamename: gamename })
-        onPresentPlayer: (game) => home.shell.present("PlayH5GameVC", { gameModel: game })
+        onSwitchTab: (index) => home.navigator.switchTab(index)
+        onPushGameDetail: (gid, gameid, gamename) => home.navigator.openGameDetail(gid, gameid, gamename)
+        onPushH5GameDetail: (gamename, gid, gameid) => home.navigator.openH5GameDetail(gamename, gid, gameid)
+        onPresentPlayer: (game) => home.navigator.presentPlayer(game)
     }
     Component.onCompleted: vc.viewDidLoad()
 
@@ -157,8 +154,8 @@ Rectangle {
             required property var model
             record: model.record
             objectName: "h5Row"
-            delegate: vc
             onTapped: vc.rowTapped(index)
+            onPlayRequested: game => vc.playGame(game)
         }
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
@@ -166,14 +163,14 @@ Rectangle {
 
     ShareSheet {
         objectName: "shareSheet"
-        parent: home.shell ? home.shell.overlayHost : home
+        parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        vc: vc
+        sharing: vc.sharing
     }
     UpdatePrompt {
         objectName: "updatePrompt"
-        parent: home.shell ? home.shell.overlayHost : home
+        parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        vc: vc
+        versionCheck: vc.versionCheck
     }
 }

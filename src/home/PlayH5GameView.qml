@@ -3,25 +3,20 @@ import Ovenda.Kit
 import Ovenda.Home
 
 // The H5 player (PlayH5GameVC): the game's page filling the screen, and the back button
-// at the top left. The web view lives exactly as long as this page.
+// at the top left. The web view lives exactly as long as this page, which leaves the way it
+// came, pushed or presented.
 Rectangle {
     id: page
     property string title: vc.title
-    property var nav
-    property var shell
-    property var presentation: null   // set when shown full screen over the tabs
-    property alias gameModel: vc.gameModel
+    required property Navigator navigator
+    required property var gameModel    // a GameModel
     readonly property alias vc: vc
     color: "black"
 
     PlayH5GameVC {
         id: vc
-        onClosePlayer: {
-            if (page.presentation)
-                page.presentation.dismiss()
-            else if (page.nav)
-                page.nav.pop()
-        }
+        gameModel: page.gameModel
+        onClosePlayer: page.navigator.close(page)
     }
 
     Loader {

@@ -1,12 +1,13 @@
 import QtQuick
 import Ovenda.Kit
+import Ovenda.Home
 
 // The share panel over the whole tab container: the dimmed layer (a tap closes) and the
 // panel sliding up from under the bottom edge in 0.25 s, and back down when closed.
 Item {
     id: sheet
-    property QtObject vc: null
-    readonly property bool open: vc !== null && vc.sharePanelShown
+    property HomeShare sharing: null
+    readonly property bool open: sharing !== null && sharing.panelShown
     property bool everOpened: false
     onOpenChanged: if (open) everOpened = true
     visible: open || (everOpened && slide.running)
@@ -14,13 +15,13 @@ Item {
     DimMask {
         objectName: "shareMask"
         anchors.fill: parent
-        onTapped: sheet.vc.removeMask()
+        onTapped: sheet.sharing.removeMask()
     }
     ShareView {
         id: panel
         objectName: "shareView"
         width: sheet.width
-        delegete: sheet.vc
+        delegete: sheet.sharing
         y: sheet.open ? sheet.height - height : sheet.height
         Behavior on y { NumberAnimation { id: slide; duration: 250 } }
     }

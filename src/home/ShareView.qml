@@ -1,11 +1,12 @@
 import QtQuick
 import Ovenda.Kit
+import Ovenda.Home
 
 // The white share panel: four equal buttons side by side, each an icon and a label; a
-// press tells `delegete` (the home screen) shareClick: with the button's tag.
+// press tells `delegete` (the home screen's sharing) shareClick: with the button's tag.
 Rectangle {
     id: panel
-    property QtObject delegete: null
+    property HomeShare delegete: null
     readonly property var targets: [
         { label: "微信朋友圈", icon: "zbk_home_share1.png", tag: 101 },
         { label: "微信", icon: "zbk_home_share2.png", tag: 102 },

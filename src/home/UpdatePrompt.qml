@@ -6,14 +6,14 @@ import Ovenda.Home
 // the two buttons.
 Item {
     id: prompt
-    property QtObject vc: null
-    visible: vc !== null && vc.updatePromptShown
+    property HomeVersionCheck versionCheck: null
+    visible: versionCheck !== null && versionCheck.promptShown
 
     UpdateView {
         id: view
-        dic: prompt.vc ? prompt.vc.updateDic : ({})
+        dic: prompt.versionCheck ? prompt.versionCheck.updateDic : ({})
         screenSize: Qt.size(prompt.width, prompt.height)
-        delegate: prompt.vc
+        delegate: prompt.versionCheck
     }
 
     Rectangle {

@@ -1,6 +1,5 @@
 #include "UpdateView.h"
 
-#include "HomeVC.h"
 #include "VersionCheck.h"
 
 #include <QJsonObject>
@@ -30,7 +29,7 @@ void UpdateView::setScreenSize(QSizeF size)
     Q_EMIT changed();
 }
 
-void UpdateView::setDelegate(HomeVC *delegate)
+void UpdateView::setDelegate(HomeVersionCheck *delegate)
 {
     m_delegate = delegate;
     Q_EMIT changed();

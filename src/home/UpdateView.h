@@ -8,17 +8,17 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-#include "HomeVC.h"
+#include "HomeVersionCheck.h"
 
 // The "版本更新" prompt: its notes, its size and place, its buttons. The decisions stay
-// with the home screen, its delegate.
+// with the home screen's version check, its delegate.
 class UpdateView : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariantMap dic READ dic WRITE setDic NOTIFY changed)
     Q_PROPERTY(QSizeF screenSize READ screenSize WRITE setScreenSize NOTIFY changed)
-    Q_PROPERTY(HomeVC *delegate READ delegate WRITE setDelegate NOTIFY changed)
+    Q_PROPERTY(HomeVersionCheck *delegate READ delegate WRITE setDelegate NOTIFY changed)
     Q_PROPERTY(QStringList lines READ lines NOTIFY changed)
     Q_PROPERTY(QRectF panel READ panel NOTIFY changed)
     Q_PROPERTY(bool forced READ forced NOTIFY changed)
@@ -35,8 +35,8 @@ public:
     void setDic(const QVariantMap &dic);
     [[nodiscard]] QSizeF screenSize() const { return m_screen; }
     void setScreenSize(QSizeF size);
-    [[nodiscard]] HomeVC *delegate() const { return m_delegate; }
-    void setDelegate(HomeVC *delegate);
+    [[nodiscard]] HomeVersionCheck *delegate() const { return m_delegate; }
+    void setDelegate(HomeVersionCheck *delegate);
 
     [[nodiscard]] QStringList lines() const;
     [[nodiscard]] QRectF panel() const; // 280 × (130 + 20 n), centred
@@ -52,5 +52,5 @@ Q_SIGNALS:
 private:
     QVariantMap m_dic;
     QSizeF m_screen{375, 667};
-    QPointer<HomeVC> m_delegate;
+    QPointer<HomeVersionCheck> m_delegate;
 };

@@ -1,3 +1,4 @@
+#include "AppWindow.h"
 #include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
 #include "service/HTTP.h"
@@ -14,6 +15,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 constexpr auto Usage = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH]\n";
@@ -63,7 +65,7 @@ int main(int argc, char *argv[])
     engine.setNetworkAccessManagerFactory(&pictures);
     HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
-    AppLaunch launch(&engine, screen);
+    AppLaunch launch(&engine, appWindowUrl(), screen);
     if (!launch.run()) {
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;

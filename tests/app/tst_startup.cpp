@@ -1,10 +1,13 @@
-// Start-up order, the first-start guide, and the tabs' navigation stacks.
+// Start-up order, the first-start guide, the tabs' navigation stacks, and how screens open
+// others through the navigator.
 #include "QmlScene.h"
 #include "RecordingSocialBackend.h"
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "service/AppConfig.h"
+#include "app/kit/Navigator.h"
+#include "main/AppWindow.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
 #include "app/shell/AppLaunch.h"
@@ -12,6 +15,7 @@
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -24,6 +28,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
@@ -36,7 +41,7 @@ struct Launched
     Launched()
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
-        launch = std::make_unique<AppLaunch>(engine.get(), QSize(375, 667));
+        launch = std::make_unique<AppLaunch>(engine.get(), appWindowUrl(), QSize(375, 667));
     }
     QQuickWindow *window() const { return launch->window(); }
     QQuickItem *find(const QString &name) const
@@ -44,6 +49,11 @@ struct Launched
         return QmlScene::findUnder(window()->contentItem(), name);
     }
     QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
+    Navigator *navigator() const { return mainView()->property("navigator").value<Navigator *>(); }
+    QObject *tabs() const { return mainView()->property("controller").value<QObject *>(); }
+    // The page on top of a tab's stack, and that page's screen object.
+    QQuickItem *top(const QString &stack) const { return find(stack)->property("currentItem").value<QQuickItem *>(); }
+    static QObject *vcOf(QQuickItem *page) { return page->property("vc").value<QObject *>(); }
 };
 } // namespace
 
@@ -51,6 +61,17 @@ class StartupTest : public QObject
 {
     Q_OBJECT
     std::unique_ptr<TestEnvironment> m_env;
+
+    // A peer that accepts every request, without data, for tests about the tabs alone; the
+    // next start opens the tabs.
+    static std::unique_ptr<TestPeer> acceptingPeerForTheTabs()
+    {
+        AppSettings::markOpened();
+        auto peer = TestPeer::startServing();
+        if (peer)
+            peer->setDefault(TestPeer::Response::ok(QJsonValue()));
+        return peer;
+    }
 
 private Q_SLOTS:
     void init()
@@ -234,6 +255,76 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(home, "pop");
         QCOMPARE(home->property("depth").toInt(), 1);
         QVERIFY(tabBar->isVisible());
+    }
+
+    void detailPagesOpenOnTheShownTab()
+    {
+        const auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        Launched app;
+        QVERIFY(app.launch->run());
+        Navigator *navigator = app.navigator();
+        QVERIFY(navigator);
+        QQuickItem *home = app.find(QStringLiteral("stack0"));
+        QCOMPARE(app.top(QStringLiteral("stack0"))->objectName(), QStringLiteral("homeView"));
+
+        navigator->openGameDetail(QStringLiteral("12"), QString(), QStringLiteral("星海远征"));
+        QCOMPARE(home->property("depth").toInt(), 2);
+        QQuickItem *detail = app.top(QStringLiteral("stack0"));
+        QVERIFY(Launched::vcOf(detail)->inherits("GameDetailVC"));
+        QCOMPARE(Launched::vcOf(detail)->property("gid").toString(), QStringLiteral("12"));
+        QCOMPARE(Launched::vcOf(detail)->property("gameid").toString(), QString());
+        QCOMPARE(Launched::vcOf(detail)->property("gamename").toString(), QStringLiteral("星海远征"));
+        QVERIFY2(!app.find(QStringLiteral("tabBar"))->isVisible(), "a pushed detail page hides the tab bar");
+
+        navigator->switchTab(Navigator::SearchTab);
+        QCOMPARE(app.tabs()->property("currentIndex").toInt(), int(Navigator::SearchTab));
+        navigator->openH5GameDetail(QStringLiteral("泡泡龙"), QStringLiteral("31"), QStringLiteral("77"));
+        QCOMPARE(app.find(QStringLiteral("stack2"))->property("depth").toInt(), 2);
+        QCOMPARE(home->property("depth").toInt(), 2);
+        QObject *h5 = Launched::vcOf(app.top(QStringLiteral("stack2")));
+        QVERIFY(h5->inherits("H5GameDetailVC"));
+        QCOMPARE(h5->property("gid").toString(), QStringLiteral("31"));
+        QCOMPARE(h5->property("gameid").toString(), QStringLiteral("77"));
+        QCOMPARE(h5->property("title").toString(), QStringLiteral("泡泡龙"));
+
+        // A pushed page goes back by the same stack.
+        navigator->close(app.top(QStringLiteral("stack2")));
+        QCOMPARE(app.find(QStringLiteral("stack2"))->property("depth").toInt(), 1);
+        navigator->switchTab(Navigator::HomeTab);
+        navigator->close(detail);
+        QCOMPARE(home->property("depth").toInt(), 1);
+        navigator->close(app.top(QStringLiteral("stack0"))); // a tab's root stays
+        QCOMPARE(home->property("depth").toInt(), 1);
+        QVERIFY(peer->nothingMoreArrives());
+    }
+
+    void presentedScreensCoverTheTabsUntilClosed()
+    {
+        const auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        Launched app;
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window())); // the tabs have their size
+        Navigator *navigator = app.navigator();
+        QQmlComponent screen(app.engine.get());
+        screen.setData("import QtQuick\nimport Ovenda.Kit\n"
+                       "Rectangle { required property Navigator navigator; required property string title }",
+                       QUrl());
+        navigator->present(&screen, {{QStringLiteral("title"), QStringLiteral("登录")}});
+        const QPointer<QQuickItem> holder = app.find(QStringLiteral("presented"));
+        QVERIFY(holder);
+        auto *page = holder->property("page").value<QQuickItem *>();
+        QCOMPARE(page->property("title").toString(), QStringLiteral("登录"));
+        QCOMPARE(page->property("navigator").value<Navigator *>(), navigator);
+        QTRY_COMPARE(holder->y(), 0.0); // slid up over the tabs and their bar
+        QCOMPARE(holder->size(), QSizeF(375, 667));
+        QCOMPARE(app.find(QStringLiteral("stack0"))->property("depth").toInt(), 1);
+
+        navigator->close(page);
+        QTRY_VERIFY2(!holder, "slid away and gone");
+        QCOMPARE(app.find(QStringLiteral("stack0"))->property("depth").toInt(), 1);
+        QVERIFY(peer->nothingMoreArrives());
     }
 };
 

@@ -54,7 +54,8 @@ class GameDetailViewTest : public QObject
         m_peer->respond(QStringLiteral("gameinfo"), TestPeer::Response::ok(record));
         m_peer->respond(QStringLiteral("cardlist"), TestPeer::Response::ok(twoGifts()));
         auto scene = std::make_unique<QmlScene>(&m_engine);
-        if (!scene->load("import QtQuick\nimport Ovenda.Discover\nGameDetailView { width: 375; height: 667; gid: \"12\" }"))
+        if (!scene->load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Discover\nGameDetailView { width: 375; "
+                         "height: 667; gid: \"12\"; gameid: \"\"; gamename: \"\"; navigator: Navigator {} }"))
             return nullptr;
         auto *vc = scene->root()->property("vc").value<GameDetailVC *>();
         if (!QTest::qWaitFor([vc] { return vc->built(); }))

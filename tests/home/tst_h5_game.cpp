@@ -241,7 +241,9 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("gameinfo"), TestPeer::Response::ok(bubbles()));
         m_peer->respond(QStringLiteral("hotsearchgame"), TestPeer::Response::ok(hotGames(5)));
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nH5GameDetailView { width: 375; height: 667; gameid: \"77\" }"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\n"
+                           "H5GameDetailView { width: 375; height: 667; gid: \"\"; gameid: \"77\"; gamename: \"\"; "
+                           "navigator: Navigator {} }"));
         QTRY_VERIFY(scene.root()->property("vc").value<H5GameDetailVC *>()->built());
         const QList<QPointF> expected{{0, 0}, {93.75, 0}, {187.5, 0}, {281.25, 0}, {0, 70}};
         for (int i = 0; i < expected.size(); ++i) {

@@ -74,7 +74,7 @@ class HomeTest : public QObject
         home.viewDidLoad();
         QTRY_VERIFY(home.updatePromptShown());
         view.initWithFrame({375, 667}, home.updateDic().toVariantMap());
-        view.setDelegate(&home);
+        view.setDelegate(home.versionCheck());
     }
 
 private Q_SLOTS:
@@ -317,6 +317,31 @@ private Q_SLOTS:
         QTRY_COMPARE(m_peer->requests.size(), 1);
         QVERIFY(m_peer->nothingMoreArrives());
         QVERIFY(!home->sharePanelShown());
+    }
+
+    void sharingAndTheVersionCheckAreTheirOwnParts()
+    {
+        m_peer->respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "微信标题"}}));
+        m_peer->respond(QStringLiteral("getversion"), Response::ok(QJsonObject{{"v", "9"}, {"u", "http://h/u"}}));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+        auto home = std::make_unique<HomeVC>();
+        QSignalSpy panel(home.get(), &HomeVC::sharePanelShownChanged);
+        QSignalSpy prompt(home.get(), &HomeVC::updatePromptShownChanged);
+        load(*home);
+        QVERIFY(home->versionCheck()->promptShown());
+        QCOMPARE(home->versionCheck()->updateDic(), home->updateDic());
+        QCOMPARE(prompt.size(), 1);
+
+        home->share();
+        QTRY_VERIFY(home->sharing()->panelShown());
+        QCOMPARE(home->sharing()->shareDic().value("wxt").toString(), QStringLiteral("微信标题"));
+        QCOMPARE(home->shareDic(), home->sharing()->shareDic());
+        home->sharing()->removeMask();
+        QVERIFY(!home->sharePanelShown());
+        QCOMPARE(panel.size(), 2); // opened, closed: each change told once
+        home->versionCheck()->nextUpdate();
+        QVERIFY(!home->updatePromptShown());
+        QCOMPARE(prompt.size(), 2);
     }
 
     void versionNumbers_data()

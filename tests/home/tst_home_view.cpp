@@ -3,10 +3,12 @@
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "app/kit/Navigator.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
 #include <QQmlEngine>
+#include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -38,6 +40,24 @@ class HomeViewTest : public QObject
         return QRectF(item->mapToScene(QPointF(0, 0)), item->size());
     }
 
+    // The row of that objectName nearest the top of the window.
+    static QQuickItem *topRow(const QmlScene &scene, const QString &name)
+    {
+        QQuickItem *top = nullptr;
+        for (QQuickItem *row : scene.findAll(name)) {
+            if (!top || row->mapToScene(QPointF()).y() < top->mapToScene(QPointF()).y())
+                top = row;
+        }
+        return top;
+    }
+
+    static Navigator *navigatorOf(const QmlScene &scene)
+    {
+        return scene.root()->property("navigator").value<Navigator *>();
+    }
+
+    static constexpr auto Home = "import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }";
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -51,7 +71,7 @@ private Q_SLOTS:
     void barsAndListSitWhereDrawn()
     {
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load(Home));
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
         QCOMPARE(geometry(scene, QStringLiteral("searchBox")), QRectF(30, 27, 375 - 110, 30));
         QCOMPARE(scene.find(QStringLiteral("searchBox"))->property("radius").toReal(), 15.0);
@@ -73,7 +93,7 @@ private Q_SLOTS:
             database.insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"), QString());
         }
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load(Home));
         scene.click(scene.find(QStringLiteral("segment1")));
         QTRY_VERIFY(scene.find(QStringLiteral("h5List"))->isVisible());
         QVERIFY(scene.find(QStringLiteral("playedStrip"))->isVisible());
@@ -92,7 +112,7 @@ private Q_SLOTS:
     {
         m_peer.respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "t"}}));
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nHomeView {}"));
+        QVERIFY(scene.load(Home));
         QVERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
         scene.click(scene.find(QStringLiteral("shareButton")));
         QTRY_VERIFY(scene.find(QStringLiteral("shareSheet"))->isVisible());
@@ -100,6 +120,37 @@ private Q_SLOTS:
         QTRY_COMPARE(geometry(scene, QStringLiteral("shareView")), QRectF(0, 667 - 80, 375, 80));
         scene.click(scene.find(QStringLiteral("shareMask")));
         QTRY_VERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
+    }
+
+    void tapsOpenThroughTheNavigator()
+    {
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Home));
+        Navigator *navigator = navigatorOf(scene);
+        QSignalSpy details(navigator, &Navigator::gameDetailRequested);
+        QSignalSpy tabs(navigator, &Navigator::tabRequested);
+        QTRY_VERIFY(topRow(scene, QStringLiteral("gameRow")));
+        scene.click(topRow(scene, QStringLiteral("gameRow")));
+        QCOMPARE(details.size(), 1);
+        QCOMPARE(details.constFirst(), QVariantList({"1", "", "游戏1"}));
+        scene.click(scene.find(QStringLiteral("searchBox")));
+        QCOMPARE(tabs.size(), 1);
+        QCOMPARE(tabs.constFirst().constFirst().toInt(), int(Navigator::SearchTab));
+    }
+
+    void startOnAnH5RowPlaysItFullScreen()
+    {
+        DBHelper().clearH5Game();
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Home));
+        QSignalSpy presented(navigatorOf(scene), &Navigator::presentPlayerRequested);
+        scene.click(scene.find(QStringLiteral("segment1")));
+        QTRY_VERIFY(topRow(scene, QStringLiteral("h5Row")));
+        QQuickItem *row = topRow(scene, QStringLiteral("h5Row"));
+        scene.click(QmlScene::findUnder(row, QStringLiteral("startButton")));
+        QCOMPARE(presented.size(), 1);
+        QCOMPARE(presented.constFirst().constFirst().value<GameModel>().gamename, QStringLiteral("游戏1"));
+        QCOMPARE(DBHelper().getH5Game().size(), 1); // remembered for the played strip
     }
 };
 

@@ -39,11 +39,18 @@ Item {
     id: root
     property int dismissed: 0
     property alias stack: stack
+    property Item presented: null
     BaseNavVC { id: stack; anchors.fill: parent; initialItem: Item {} }
+    // Stands where the shell stands: a presented player is dismissed, a pushed one popped.
+    Navigator {
+        id: navigator
+        onCloseRequested: screen => { if (screen === root.presented) root.dismissed++; else stack.pop() }
+    }
     Component { id: player; PlayH5GameView {} }
-    function pushPlayer(game) { return stack.push(player, { gameModel: game }) }
+    function pushPlayer(game) { return stack.push(player, { gameModel: game, navigator: navigator }) }
     function presentPlayer(game) {
-        return player.createObject(root, { gameModel: game, presentation: { dismiss: () => dismissed++ } })
+        presented = player.createObject(root, { gameModel: game, navigator: navigator })
+        return presented
     }
 })"));
         const QVariant game = QVariant::fromValue(GameModel::modelWithDict({{"gamename", "泡泡龙"}, {"h5url", "http://127.0.0.1:1/g.html"}}));
@@ -81,8 +88,10 @@ Item {
     {
         m_env.useChannel(QStringLiteral("1234"));
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nPlayH5GameView { width: 375; height: 667 }"));
-        scene.root()->setProperty("gameModel", QVariant::fromValue(GameModel::modelWithDict({{"h5url", "http://127.0.0.1:1/g.html"}})));
+        const QVariant game = QVariant::fromValue(GameModel::modelWithDict({{"h5url", "http://127.0.0.1:1/g.html"}}));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\n"
+                           "PlayH5GameView { width: 375; height: 667; navigator: Navigator {} }",
+                           {{QStringLiteral("gameModel"), game}}));
         QQuickItem *web = scene.find(QStringLiteral("webView"));
         QVERIFY(web);
         QCOMPARE(web->property("url").toUrl(), QUrl(QStringLiteral("http://127.0.0.1:1/g.html?tgid=1534")));

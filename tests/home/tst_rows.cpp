@@ -22,13 +22,13 @@ GameModel game(const QJsonObject &fields)
 }
 } // namespace
 
-// Stands where the home screen stands for an H5 row: it offers playGame:.
+// Stands where the home screen stands for an H5 row: it plays what the row asks for.
 class PlayRecorder : public QObject
 {
     Q_OBJECT
 public:
     QStringList played;
-    Q_INVOKABLE void playGame(const GameModel &model) { played.append(model.gamename); }
+    void playGame(const GameModel &model) { played.append(model.gamename); }
 };
 
 class RowsTest : public QObject
@@ -93,24 +93,26 @@ private Q_SLOTS:
         QCOMPARE(scene.find(QStringLiteral("platformLine"))->property("text").toString(), QStringLiteral("益智 | dov"));
     }
 
-    void startGoesToTheDelegateOnly()
+    void startGoesToTheConnectedScreenOnly()
     {
         H5GameCell cell;
         cell.setCellData(game({{"gamename", "泡泡龙"}}));
-        cell.startTapped(); // no delegate: nothing happens
+        QSignalSpy asked(&cell, &H5GameCell::playRequested);
+        cell.startTapped(); // no screen connected: nothing happens
         PlayRecorder screen;
-        cell.setDelegate(&screen);
+        connect(&cell, &H5GameCell::playRequested, &screen, &PlayRecorder::playGame);
         cell.startTapped();
         QCOMPARE(screen.played, QStringList{QStringLiteral("泡泡龙")});
-        QObject noPlayGame;
-        cell.setDelegate(&noPlayGame);
-        cell.startTapped(); // a delegate without playGame: is left alone
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked.constLast().constFirst().value<GameModel>().gamename, QStringLiteral("泡泡龙"));
+        disconnect(&cell, nullptr, &screen, nullptr);
         {
             PlayRecorder gone;
-            cell.setDelegate(&gone);
+            connect(&cell, &H5GameCell::playRequested, &gone, &PlayRecorder::playGame);
         }
-        QVERIFY(!cell.delegate());
-        cell.startTapped();
+        cell.startTapped(); // a screen that is gone is not reached
+        QCOMPARE(screen.played.size(), 1);
+        QCOMPARE(asked.size(), 3);
     }
 
     void downloadOpensTheAddressEachTime()

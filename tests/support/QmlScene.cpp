@@ -12,11 +12,11 @@ QmlScene::QmlScene(QQmlEngine *engine, QSize size)
     m_window->resize(size);
 }
 
-bool QmlScene::load(const QByteArray &qml)
+bool QmlScene::load(const QByteArray &qml, const QVariantMap &initialProperties)
 {
     QQmlComponent component(m_engine);
     component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));
-    QObject *object = component.create();
+    QObject *object = component.createWithInitialProperties(initialProperties);
     if (!object) {
         qWarning().noquote() << component.errorString();
         return false;

@@ -3,6 +3,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <memory>
 
 // A window that shows one piece of QML, for view tests run offscreen.
@@ -11,8 +12,9 @@ class QmlScene
 public:
     explicit QmlScene(QQmlEngine *engine, QSize size = {375, 667});
 
-    // Loads QML text as the window's content; false (with a warning) on errors.
-    bool load(const QByteArray &qml);
+    // Loads QML text as the window's content, created with `initialProperties`; false (with
+    // a warning) on errors.
+    bool load(const QByteArray &qml, const QVariantMap &initialProperties = {});
 
     [[nodiscard]] QQuickWindow *window() const { return m_window.get(); }
     [[nodiscard]] QQuickItem *root() const { return m_root; }

@@ -2,21 +2,22 @@ import QtQuick
 import QtQuick.Controls
 
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
-// its own top bar sets `navigationBarHidden: true`. Every page pushed here is given `nav`
-// (this stack) and `shell` (the tab screen, which opens pages by name).
+// its own top bar sets `navigationBarHidden: true`. A page is pushed with the properties
+// it declares, its navigator among them.
 Item {
     id: nav
-    property var shell: null
     property alias initialItem: stack.initialItem
     readonly property alias depth: stack.depth
     readonly property alias currentItem: stack.currentItem
     property Item backImage: null // kept for parity with the phone build; nothing sets it
 
-    function push(page, properties) {
-        const given = Object.assign({ nav: nav, shell: nav.shell }, properties || {})
-        return stack.push(page, given)
-    }
+    function push(page, properties) { return stack.push(page, properties || {}) }
     function pop() { if (stack.depth > 1) stack.pop() }
+    // Makes a page created from `page` the root, without a transition.
+    function setRoot(page, properties) {
+        stack.clear()
+        return stack.push(page, properties || {}, StackView.Immediate)
+    }
 
     readonly property bool barHidden: stack.currentItem !== null && stack.currentItem.navigationBarHidden === true
 

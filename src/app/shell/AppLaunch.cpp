@@ -11,9 +11,10 @@
 #include <QQuickWindow>
 #include <QtWebView/QtWebView>
 
-AppLaunch::AppLaunch(QQmlApplicationEngine *engine, QSize screen, QObject *parent)
+AppLaunch::AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
+    , m_windowUrl(window)
     , m_screen(screen)
 {
 }
@@ -28,7 +29,7 @@ bool AppLaunch::run()
 {
     // From here on the transport's toasts, overlay and alerts are drawn by the window.
     UserFeedback::install(ToolClass::instance());
-    m_engine->load(QUrl(QStringLiteral("qrc:/Ovenda/Shell/Main.qml")));
+    m_engine->load(m_windowUrl);
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
     if (!m_window)

@@ -5,19 +5,21 @@
 #include <QQuickWindow>
 #include <QSize>
 #include <QStringList>
+#include <QUrl>
 
 class QQmlApplicationEngine;
 
 
-// Start-up, in order: create the window, pick its root (the guide on the first start,
-// the tabs otherwise), prepare the database and restore the session (a remembered user
-// is logged in again, synchronously), register with WeChat, and only then show the window.
+// Start-up, in order: create the window (`window`, a Main given the program's screens),
+// pick its root (the guide on the first start, the tabs otherwise), prepare the database
+// and restore the session (a remembered user is logged in again, synchronously), register
+// with WeChat, and only then show the window.
 class AppLaunch : public QObject
 {
     Q_OBJECT
 
 public:
-    AppLaunch(QQmlApplicationEngine *engine, QSize screen, QObject *parent = nullptr);
+    AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent = nullptr);
 
     // Before the application object: the web view of the H5 player shares the window's
     // OpenGL contexts, which must be set up first.
@@ -36,6 +38,7 @@ private:
     void reach(const QString &step);
 
     QQmlApplicationEngine *m_engine;
+    QUrl m_windowUrl;
     QSize m_screen;
     QPointer<QQuickWindow> m_window;
     QStringList m_steps;

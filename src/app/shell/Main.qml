@@ -4,10 +4,11 @@ import Ovenda.Kit
 import Ovenda.Shell
 
 // The one window. Start-up decides the root (guide or tabs) before showing it; the tabs
-// are presented over the guide when the guide finishes.
+// are presented over the guide when the guide finishes. The program names the pages.
 Window {
     id: window
     objectName: "mainWindow"
+    required property Screens screens
     property bool showGuide: false
     property bool started: false     // set by start-up just before the window shows
     readonly property alias mainView: tabsLoader.item
@@ -37,7 +38,7 @@ Window {
             active = true
             presentAnimation.start()
         }
-        sourceComponent: MainView {}
+        sourceComponent: MainView { screens: window.screens }
         NumberAnimation on y {
             id: presentAnimation
             running: false

@@ -1,61 +1,85 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Ovenda.Kit
-import Ovenda.Home
 import Ovenda.Shell
-import Ovenda.Home
-import Ovenda.Discover
 
 // The four tabs, each its own navigation stack, over a white tab bar. Pushed detail pages
 // hide the bar; `overlayHost` lies over everything so masks and panels cover the bar too.
-// Screens open other screens by name through `pushRoute` and `present`, so no screen
-// module needs to know another.
+// Screens open others through `navigator`, and the pages come from `screens`, so the shell
+// knows no screen above it.
 Item {
     id: main
+    required property Screens screens
     readonly property alias controller: tabs
+    readonly property alias navigator: navigator
     readonly property alias overlayHost: overlayHost
     readonly property var stacks: [homeStack, serverStack, searchStack, mineStack]
     readonly property var currentStack: stacks[tabs.currentIndex]
 
-    // Screen name → the component of its view.
-    readonly property var routes: ({
-        "GameDetailVC": gameDetailPage,
-        "H5GameDetailVC": h5GameDetailPage,
-        "PlayH5GameVC": playH5GamePage
-    })
-    Component { id: gameDetailPage; GameDetailView {} }
-    Component { id: h5GameDetailPage; H5GameDetailView {} }
-    Component { id: playH5GamePage; PlayH5GameView {} }
-
     MainViewController { id: tabs }
 
-    function selectTab(index) { tabs.selectTab(index) }
-
-    // Pushes the screen called `name` onto `nav` (the opener's stack).
-    function pushRoute(nav, name, properties) {
-        if (!routes[name]) {
-            console.warn("no screen called", name)
-            return null
-        }
-        return nav.push(routes[name], properties)
+    Navigator {
+        id: navigator
+        overlayHost: overlayHost
+        onGameDetailRequested: (gid, gameid, gamename) =>
+            main.open(main.screens.gameDetail, { gid: gid, gameid: gameid, gamename: gamename })
+        onH5GameDetailRequested: (gamename, gid, gameid) =>
+            main.open(main.screens.h5GameDetail, { gid: gid, gameid: gameid, gamename: gamename })
+        onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game })
+        onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game })
+        onTabRequested: tab => tabs.selectTab(tab)
+        onPresentRequested: (screen, properties) => main.showPresented(screen, properties)
+        onCloseRequested: screen => main.close(screen)
     }
 
-    // Shows the screen called `name` full screen over the tabs, sliding up. It gets
-    // `shell` and `presentation`, whose dismiss() slides it away again.
-    function present(name, properties) {
-        if (!routes[name]) {
-            console.warn("no screen called", name)
+    // Pushes a page on the shown tab's stack: the opener is its current page.
+    function open(page, properties) {
+        if (!page) {
+            console.warn("the program gave no page for this screen")
+            return null
+        }
+        return currentStack.push(page, Object.assign({ navigator: navigator }, properties))
+    }
+
+    // Shows a page full screen over the tabs, sliding up; closing it slides it away again.
+    function showPresented(page, properties) {
+        if (!page) {
+            console.warn("the program gave no page for this screen")
             return null
         }
         const holder = presentedComponent.createObject(overlayHost)
-        holder.show(routes[name], Object.assign({ shell: main, presentation: holder }, properties || {}))
+        holder.show(page, Object.assign({ navigator: navigator }, properties))
         return holder
+    }
+
+    function close(screen) {
+        for (let i = 0; i < overlayHost.children.length; ++i) {
+            const holder = overlayHost.children[i]
+            if (holder.objectName === "presented" && holder.page === screen) {
+                holder.dismiss()
+                return
+            }
+        }
+        const stack = screen.StackView.view
+        if (stack && stack.depth > 1 && stack.currentItem === screen)
+            stack.pop()
     }
 
     // Returns a new navigation stack whose root is `page`.
     function addNavigationItemForViewController(page) {
-        return navComponent.createObject(pages, { initialItem: page, shell: main })
+        return navComponent.createObject(pages, { initialItem: page })
     }
+
+    // The tab's page from the program, else its title on a white page.
+    function showTabRoot(stack, tab) {
+        const page = [screens.homeTab, screens.openServerTab, screens.searchTab, screens.mineTab][tab]
+        if (page)
+            stack.setRoot(page, { navigator: navigator })
+        else
+            stack.setRoot(placeholderPage, { title: tabs.tabs[tab].title })
+    }
+    Component { id: placeholderPage; TabPage {} }
 
     Component {
         id: presentedComponent
@@ -88,15 +112,15 @@ Item {
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
         currentIndex: tabs.currentIndex
 
-        BaseNavVC { id: homeStack; objectName: "stack0"; shell: main; initialItem: HomeView { nav: homeStack; shell: main } }
-        BaseNavVC { id: serverStack; objectName: "stack1"; shell: main; initialItem: TabPage { title: "开服"; nav: serverStack; shell: main } }
-        BaseNavVC { id: searchStack; objectName: "stack2"; shell: main; initialItem: TabPage { title: "搜索"; nav: searchStack; shell: main } }
-        BaseNavVC { id: mineStack; objectName: "stack3"; shell: main; initialItem: TabPage { title: "我的"; nav: mineStack; shell: main } }
+        BaseNavVC { id: homeStack; objectName: "stack0"; Component.onCompleted: main.showTabRoot(homeStack, Navigator.HomeTab) }
+        BaseNavVC { id: serverStack; objectName: "stack1"; Component.onCompleted: main.showTabRoot(serverStack, Navigator.OpenServerTab) }
+        BaseNavVC { id: searchStack; objectName: "stack2"; Component.onCompleted: main.showTabRoot(searchStack, Navigator.SearchTab) }
+        BaseNavVC { id: mineStack; objectName: "stack3"; Component.onCompleted: main.showTabRoot(mineStack, Navigator.MineTab) }
     }
 
     Component {
         id: navComponent
-        BaseNavVC { shell: main }
+        BaseNavVC {}
     }
 
     Rectangle {

@@ -24,7 +24,7 @@ QVariantList MainViewController::tabs()
 
 void MainViewController::selectTab(int index)
 {
-    if (index < HomeTab || index > MineTab || index == m_currentIndex)
+    if (index < Navigator::HomeTab || index > Navigator::MineTab || index == m_currentIndex)
         return;
     m_currentIndex = index;
     Q_EMIT currentIndexChanged();

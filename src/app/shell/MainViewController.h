@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/kit/Navigator.h"
+
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -13,12 +15,10 @@ class MainViewController : public QObject
     Q_PROPERTY(int currentIndex READ currentIndex WRITE selectTab NOTIFY currentIndexChanged)
 
 public:
-    enum Tab { HomeTab = 0, OpenServerTab = 1, SearchTab = 2, MineTab = 3 };
-    Q_ENUM(Tab)
-
     explicit MainViewController(QObject *parent = nullptr);
 
-    // Each entry: title, image and selectedImage (the image name followed by "_color").
+    // Each entry, in Navigator::Tab order: title, image and selectedImage (the image name
+    // followed by "_color").
     [[nodiscard]] static QVariantList tabs();
     [[nodiscard]] int currentIndex() const { return m_currentIndex; }
     Q_INVOKABLE void selectTab(int index);
@@ -27,5 +27,5 @@ Q_SIGNALS:
     void currentIndexChanged();
 
 private:
-    int m_currentIndex = HomeTab;
+    int m_currentIndex = Navigator::HomeTab;
 };

@@ -4,8 +4,6 @@ import Ovenda.Kit
 // A tab's screen until its own view exists: a white page with its title.
 Rectangle {
     property alias title: vc.title
-    property var nav
-    property var shell
     color: "white"
     BaseVC { id: vc }
 }

@@ -1,0 +1,84 @@
+import QtQuick
+import Ovenda.Kit
+import Ovenda.Home
+
+// What every 80-point game row shows alike: icon, name, a second line that the kind of
+// row brings, description, discount badge, the round button and, unless left out, the
+// separator. The kinds (GameRow, H5GameRow) give their cell, their second line, their
+// button and how much room the texts leave on the right.
+Rectangle {
+    id: row
+    property var record                   // a GameModel
+    property GameRowCell cell: null
+    // Right of the name and the description; the badge starts 5 points after them.
+    property real textsRightMargin: 130
+    property bool separatorShown: true
+    property string buttonTitle
+    property string buttonName            // the button's objectName
+    default property alias secondLine: secondLineHolder.data
+    signal tapped()
+    signal buttonClicked()
+    width: ListView.view ? ListView.view.width : 375
+    height: 80
+    color: "white"
+
+    Binding {
+        target: row.cell
+        property: "gameModel"
+        value: row.record
+        when: row.cell !== null && row.record !== undefined && row.record !== null
+    }
+
+    MouseArea { anchors.fill: parent; onClicked: row.tapped() }
+
+    CachedImage {
+        objectName: "icon"
+        x: 10; y: 10; width: 60; height: 60
+        radius: 12
+        source: row.cell ? row.cell.gameModel.gameicon : ""
+        placeholder: row.cell && row.cell.hasRecord ? "zbk_place_head" : "qy_place_head"
+    }
+    Text {
+        objectName: "name"
+        x: 80; y: 10
+        width: row.width - 80 - row.textsRightMargin
+        elide: Text.ElideRight
+        text: row.cell ? row.cell.gameModel.gamename : ""
+        font.pixelSize: 14
+        font.bold: true
+        color: "#1b1b1b"
+    }
+    Item {
+        id: secondLineHolder
+        x: 80; y: 33
+    }
+    Text {
+        objectName: "description"
+        x: 80; y: 54
+        width: row.width - 80 - row.textsRightMargin
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        text: row.cell ? row.cell.gameModel.gamedes : ""
+        font.pixelSize: 12
+        color: "#999999"
+    }
+    DiscountBadge {
+        x: row.width - row.textsRightMargin + 5
+        y: 30
+        text: row.cell ? row.cell.discountText : ""
+    }
+    RoundButton {
+        objectName: row.buttonName
+        x: row.width - 65
+        y: 15
+        title: row.buttonTitle
+        onClicked: row.buttonClicked()
+    }
+    Rectangle {
+        visible: row.separatorShown
+        anchors.bottom: parent.bottom
+        width: parent.width
+        height: 0.5
+        color: "#e8e8e8"
+    }
+}

@@ -1,0 +1,73 @@
+#include "HomeShare.h"
+
+#include "ShareTargets.h"
+#include "app/ToolClass.h"
+#include "app/social/QQApiInterface.h"
+#include "app/social/WXApi.h"
+#include "service/AppConfig.h"
+#include "service/Reply.h"
+#include "service/ServerController.h"
+
+HomeShare::HomeShare(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void HomeShare::registerWithQQ()
+{
+    if (!m_tencentOAuth)
+        m_tencentOAuth = new TencentOAuth(AppConfig::current().qqAppId, this);
+}
+
+void HomeShare::share()
+{
+    ServerController::getShare(
+        this,
+        [this](const QJsonValue &reply) {
+            if (!Reply::isOk(reply))
+                return;
+            m_shareDic = Reply::data(reply).toObject();
+            Q_EMIT shareDicChanged();
+            setPanelShown(true);
+        },
+        Reply::logError);
+}
+
+void HomeShare::shareClick(int tag)
+{
+    switch (tag) {
+    case ShareTargets::WeChatMoments:
+    case ShareTargets::WeChatChat:
+        if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())
+            shareToWeChat(tag);
+        else
+            ToolClass::alert(QString(), QStringLiteral("请先安装微信"), {QStringLiteral("确定")});
+        return;
+    case ShareTargets::QQChat:
+    case ShareTargets::QQSpace:
+        QQApiInterface::sendReqAndReport(ShareTargets::qqRequest(tag, m_shareDic));
+        return;
+    default:
+        return;
+    }
+}
+
+void HomeShare::shareToWeChat(int tag)
+{
+    const QImage thumb = ShareTargets::loadThumbnail(m_shareDic.value(QLatin1String("icon")).toString(),
+                                                     AppConfig::current().requestTimeoutMs);
+    WXApi::sendReq(ShareTargets::weChatRequest(tag, m_shareDic, thumb));
+}
+
+void HomeShare::removeMask()
+{
+    setPanelShown(false);
+}
+
+void HomeShare::setPanelShown(bool shown)
+{
+    if (shown == m_panelShown)
+        return;
+    m_panelShown = shown;
+    Q_EMIT panelShownChanged();
+}

@@ -1,0 +1,14 @@
+import QtQuick
+import Ovenda.Shell
+import Ovenda.Home
+import Ovenda.Discover
+
+// The app's window: the shell with the pages of every layer above it.
+Main {
+    screens: Screens {
+        homeTab: Component { HomeView {} }
+        gameDetail: Component { GameDetailView {} }
+        h5GameDetail: Component { H5GameDetailView {} }
+        player: Component { PlayH5GameView {} }
+    }
+}
