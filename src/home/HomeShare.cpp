@@ -54,9 +54,12 @@ void HomeShare::shareClick(int tag)
 
 void HomeShare::shareToWeChat(int tag)
 {
-    const QImage thumb = ShareTargets::loadThumbnail(m_shareDic.value(QLatin1String("icon")).toString(),
-                                                     AppConfig::current().requestTimeoutMs);
-    WXApi::sendReq(ShareTargets::weChatRequest(tag, m_shareDic, thumb));
+    // The share leaves when its picture is in, or without one after a short wait.
+    const QJsonObject dic = m_shareDic;
+    ShareTargets::loadThumbnail(dic.value(QLatin1String("icon")).toString(), ShareTargets::ThumbnailTimeoutMs, this,
+                                [tag, dic](const QImage &thumb) {
+                                    WXApi::sendReq(ShareTargets::weChatRequest(tag, dic, thumb));
+                                });
 }
 
 void HomeShare::removeMask()

@@ -1,11 +1,11 @@
 #include "ShareTargets.h"
 
 #include "service/AppConfig.h"
+#include "service/HTTP.h"
 #include "service/ServerController.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTimer>
 
 namespace ShareTargets {
 namespace {
@@ -50,22 +50,24 @@ SendMessageToQQReq qqRequest(int tag, const QJsonObject &shareDic)
     return SendMessageToQQReq::reqWithContent(news);
 }
 
-QImage loadThumbnail(const QString &address, int timeoutMs)
+void loadThumbnail(const QString &address, int timeoutMs, const QObject *context,
+                   std::function<void(const QImage &)> done)
 {
     const QUrl url(address);
-    if (!url.isValid() || url.scheme().isEmpty())
-        return {};
-    QNetworkAccessManager manager;
+    if (!url.isValid() || url.scheme().isEmpty()) {
+        QTimer::singleShot(0, context, [done = std::move(done)] { done({}); });
+        return;
+    }
     QNetworkRequest request(url);
     request.setTransferTimeout(timeoutMs);
-    QNetworkReply *reply = manager.get(request);
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
-    QImage image;
-    if (reply->error() == QNetworkReply::NoError)
-        image.loadFromData(reply->readAll());
-    reply->deleteLater();
-    return image;
+    QNetworkReply *reply = HTTP::manager()->get(request);
+    QTimer::singleShot(timeoutMs, reply, &QNetworkReply::abort); // a deadline for the whole transfer
+    QObject::connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    QObject::connect(reply, &QNetworkReply::finished, context, [reply, done = std::move(done)] {
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError)
+            image.loadFromData(reply->readAll());
+        done(image);
+    });
 }
 } // namespace ShareTargets

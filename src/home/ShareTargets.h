@@ -4,7 +4,9 @@
 
 #include <QImage>
 #include <QJsonObject>
+#include <QObject>
 #include <QString>
+#include <functional>
 
 // The four places the download page is shared to, by the panel's button tags.
 namespace ShareTargets {
@@ -23,6 +25,12 @@ constexpr int QQSpace = 104;
 // The QQ news item for 103 or 104; only the QQ space sets the control flag.
 [[nodiscard]] SendMessageToQQReq qqRequest(int tag, const QJsonObject &shareDic);
 
-// The share picture, loaded completely before a WeChat share; a null image when it fails.
-[[nodiscard]] QImage loadThumbnail(const QString &address, int timeoutMs);
+// How long a share waits for its picture before it goes without one.
+constexpr int ThumbnailTimeoutMs = 5000;
+
+// Loads the share picture through the app's one network manager and hands it to `done`
+// (while `context` lives): a null image when there is none, it fails or takes longer than
+// `timeoutMs` in all. Never blocks.
+void loadThumbnail(const QString &address, int timeoutMs, const QObject *context,
+                   std::function<void(const QImage &)> done);
 } // namespace ShareTargets

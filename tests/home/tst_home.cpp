@@ -269,7 +269,7 @@ private Q_SLOTS:
         home->shareClick(tag);
         const QString page = QStringLiteral("http://127.0.0.1:8645/index.php/index/downapp?tgid=8999");
         if (scene >= 0) {
-            QCOMPARE(social->weChatSends.size(), 1);
+            QTRY_COMPARE(social->weChatSends.size(), 1); // after its picture has loaded
             const SendMessageToWXReq &sent = social->weChatSends.constFirst();
             QCOMPARE(sent.scene, scene);
             QCOMPARE(sent.bText, false);

@@ -155,16 +155,9 @@ private Q_SLOTS:
     {
         // Command-line callers and in-process requests, all in flight together, each
         // getting the answer to its own question.
-        // The callers run without leak reports: Qt 6.4 can leave a finished request's objects on
-        // its HTTP thread when a process ends right after the reply, which on a busy machine
-        // would make their exit code a matter of timing. The other sanitizer checks stay on.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        const QString asan = environment.value("ASAN_OPTIONS");
-        environment.insert("ASAN_OPTIONS", asan.isEmpty() ? QString("detect_leaks=0") : asan + ":detect_leaks=0");
         QList<QProcess *> callers;
         for (int id = 1; id <= 6; ++id) {
             auto *process = new QProcess(this);
-            process->setProcessEnvironment(environment);
             process->start(qEnvironmentVariable("OVENDA_BIN_DIR") + "/ovenda-cli",
                            {"--service", m_service.url().toString(), "--resources", m_env.home(), "call", "getGameInfo",
                             QString::number(id), "", "2"});
