@@ -10,8 +10,8 @@
 namespace {
 void envelopeTypical(benchmark::State &state)
 {
-    const QString text = QStringLiteral(
-        "api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu=");
+    const QString text
+        = QStringLiteral("api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu=");
     for (auto _ : state)
         benchmark::DoNotOptimize(ServerController::jiami(text));
 }
@@ -29,11 +29,19 @@ QByteArray gameListReply(int count)
 {
     QJsonArray games;
     for (int i = 0; i < count; ++i)
-        games.append(QJsonObject{{"id", i}, {"gameid", QString::number(1000 + i)}, {"gamename", "星辰幻想"},
-                                 {"gameicon", "http://127.0.0.1:8645/pic/icon/1.png"}, {"app_discount", 3.5},
-                                 {"genre_name", "角色扮演"}, {"gamedes", "一款奇幻冒险手游，探索广阔的星辰大陆。"},
-                                 {"shoufa", i % 4 == 0 ? "首发" : ""}, {"plat_id", "2"}, {"client_type", "2"},
-                                 {"screenshot1", "a"}, {"screenshot2", "b"}, {"screenshot3", "c"}});
+        games.append(QJsonObject{{"id", i},
+                                 {"gameid", QString::number(1000 + i)},
+                                 {"gamename", "星辰幻想"},
+                                 {"gameicon", "http://127.0.0.1:8645/pic/icon/1.png"},
+                                 {"app_discount", 3.5},
+                                 {"genre_name", "角色扮演"},
+                                 {"gamedes", "一款奇幻冒险手游，探索广阔的星辰大陆。"},
+                                 {"shoufa", i % 4 == 0 ? "首发" : ""},
+                                 {"plat_id", "2"},
+                                 {"client_type", "2"},
+                                 {"screenshot1", "a"},
+                                 {"screenshot2", "b"},
+                                 {"screenshot3", "c"}});
     return QJsonDocument(QJsonObject{{"state", "ok"}, {"data", games}, {"msg", ""}}).toJson(QJsonDocument::Compact);
 }
 

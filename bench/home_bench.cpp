@@ -2,12 +2,12 @@
 // mobile list holding its first page, and this process's memory (plus its web-engine
 // children) before playing an H5 game, while it plays, and after the player has closed.
 // usage: bench_home --service URL
-#include "service/AppConfig.h"
 #include "app/kit/ItemSearch.h"
-#include "app/shell/AppLaunch.h"
 #include "app/kit/Navigator.h"
-#include "main/AppWindow.h"
+#include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
+#include "main/AppWindow.h"
+#include "service/AppConfig.h"
 #include "store/AppSettings.h"
 #include "store/GameModel.h"
 
@@ -115,7 +115,9 @@ int main(int argc, char *argv[])
     AppLaunch launch(&engine, appWindowUrl(), QSize(375, 667));
     if (!launch.run())
         return 1;
-    QObject *home = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("homeView"))->property("vc").value<QObject *>();
+    QObject *home = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("homeView"))
+                        ->property("vc")
+                        .value<QObject *>();
     auto *games = home->property("gameAry").value<QAbstractItemModel *>();
     QElapsedTimer limit;
     limit.start();
@@ -133,7 +135,8 @@ int main(int argc, char *argv[])
     auto *navigator = mainView->property("navigator").value<Navigator *>();
     navigator->presentPlayer(game);
     QQuickItem *player = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("presented"))
-                             ->property("page").value<QQuickItem *>();
+                             ->property("page")
+                             .value<QQuickItem *>();
     wait(6000);
     report("playing bubbles.html");
     navigator->close(player);

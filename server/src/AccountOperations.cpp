@@ -80,7 +80,8 @@ QJsonObject AccountOperations::sendCode(const QString &purpose, const QString &t
     const QString code = m_codes.issue(purpose, target);
     if (code.isEmpty())
         return failure();
-    ServiceLog::sms(mobile, username, code, purpose == Recover ? QStringLiteral("找回密码") : QStringLiteral("绑定手机"));
+    ServiceLog::sms(mobile, username, code,
+                    purpose == Recover ? QStringLiteral("找回密码") : QStringLiteral("绑定手机"));
     return Reply::ok(QJsonValue::Null);
 }
 

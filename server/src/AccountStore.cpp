@@ -14,10 +14,12 @@ AccountStore::AccountStore(ServiceDatabase &db)
 std::optional<AccountStore::User> AccountStore::findBy(const QString &column, const QString &value)
 {
     // `column` is one of two fixed names chosen below, never user input.
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT uid, username, mob, tgid FROM users WHERE %1 = ?").arg(column), {value});
+    QSqlQuery query
+        = m_db.run(QStringLiteral("SELECT uid, username, mob, tgid FROM users WHERE %1 = ?").arg(column), {value});
     if (!query.next())
         return std::nullopt;
-    return User{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(), query.value(3).toString()};
+    return User{query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toString(),
+                query.value(3).toString()};
 }
 
 std::optional<AccountStore::User> AccountStore::find(const QString &username)
@@ -37,10 +39,10 @@ std::optional<AccountStore::User> AccountStore::create(const QString &username, 
 {
     const QByteArray salt = Secrets::newSalt();
     bool ok = false;
-    QSqlQuery query = m_db.run(QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-                               {username, salt, Secrets::passwordDigest(password, salt), mobile, tgid,
-                                QDateTime::currentSecsSinceEpoch()},
-                               &ok);
+    QSqlQuery query = m_db.run(
+        QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+        {username, salt, Secrets::passwordDigest(password, salt), mobile, tgid, QDateTime::currentSecsSinceEpoch()},
+        &ok);
     if (!ok)
         return std::nullopt;
     return User{query.lastInsertId().toLongLong(), username, mobile, tgid};
@@ -49,7 +51,8 @@ std::optional<AccountStore::User> AccountStore::create(const QString &username, 
 bool AccountStore::passwordMatches(const User &user, const QString &password)
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT salt, hash FROM users WHERE uid = ?"), {user.uid});
-    return query.next() && Secrets::passwordMatches(password, query.value(0).toByteArray(), query.value(1).toByteArray());
+    return query.next()
+           && Secrets::passwordMatches(password, query.value(0).toByteArray(), query.value(1).toByteArray());
 }
 
 bool AccountStore::setPassword(const User &user, const QString &password)
@@ -91,7 +94,8 @@ std::optional<AccountStore::User> AccountStore::authenticate(const QString &user
     const std::optional<User> user = find(username);
     if (!user)
         return std::nullopt;
-    const QVariant owner = m_db.scalar(QStringLiteral("SELECT uid FROM sessions WHERE token_hash = ?"), {Secrets::digest(token)});
+    const QVariant owner
+        = m_db.scalar(QStringLiteral("SELECT uid FROM sessions WHERE token_hash = ?"), {Secrets::digest(token)});
     if (!owner.isValid() || owner.toLongLong() != user->uid)
         return std::nullopt;
     return user;

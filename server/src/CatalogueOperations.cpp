@@ -58,14 +58,16 @@ QJsonObject CatalogueOperations::gamelist(const ServiceRequest &request)
 QJsonObject CatalogueOperations::indexlunbo(const ServiceRequest &request)
 {
     GameRecords games(m_db, request.baseUrl());
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT b.position, g.id, g.gamename FROM banners b JOIN games g ON g.id = b.game"
-                                              " WHERE g.client_type = ? ORDER BY b.position"),
-                               {request.text(QStringLiteral("client_type"))});
+    QSqlQuery query
+        = m_db.run(QStringLiteral("SELECT b.position, g.id, g.gamename FROM banners b JOIN games g ON g.id = b.game"
+                                  " WHERE g.client_type = ? ORDER BY b.position"),
+                   {request.text(QStringLiteral("client_type"))});
     QJsonArray banners;
     while (query.next())
-        banners.append(QJsonObject{{QStringLiteral("pic"), games.pictureUrl(PictureMaker::bannerName(query.value(0).toInt()))},
-                                   {QStringLiteral("url"), query.value(1).toString()},
-                                   {QStringLiteral("title"), query.value(2).toString()}});
+        banners.append(
+            QJsonObject{{QStringLiteral("pic"), games.pictureUrl(PictureMaker::bannerName(query.value(0).toInt()))},
+                        {QStringLiteral("url"), query.value(1).toString()},
+                        {QStringLiteral("title"), query.value(2).toString()}});
     // The home screen reads null as "no banners".
     return Reply::ok(banners.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(banners));
 }
@@ -146,7 +148,8 @@ QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)
                 {QStringLiteral("id"), query.value(QStringLiteral("opening_id")).toString()},
                 {QStringLiteral("game"), query.value(QStringLiteral("gamename")).toString()},
                 {QStringLiteral("gameid"), query.value(QStringLiteral("gameid")).toString()},
-                {QStringLiteral("pic"), games.pictureUrl(PictureMaker::iconName(query.value(QStringLiteral("gameid")).toString()))},
+                {QStringLiteral("pic"),
+                 games.pictureUrl(PictureMaker::iconName(query.value(QStringLiteral("gameid")).toString()))},
                 {QStringLiteral("serverid"), serverid},
                 {QStringLiteral("times"), time},
                 {QStringLiteral("type"), query.value(QStringLiteral("plat_id")).toString()},

@@ -42,28 +42,33 @@ QString CatalogueSeeder::seed(const QString &cataloguePath)
 
 QString CatalogueSeeder::load(const QJsonObject &catalogue)
 {
-    const bool loaded =
-        insertAll(catalogue, QStringLiteral("genres"), QStringLiteral("INSERT INTO genres (genre_id, genre_name) VALUES (?, ?)"),
-                  {QStringLiteral("genre_id"), QStringLiteral("genre_name")})
-        && insertAll(catalogue, QStringLiteral("games"),
-                     QStringLiteral("INSERT INTO games (id, gameid, gamename, zimu, client_type, plat_id, genre_id, app_discount,"
-                                    " gamedes, shoufa, f_size, release_date, color, h5page)"
-                                    " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {QStringLiteral("id"), QStringLiteral("gameid"), QStringLiteral("gamename"), QStringLiteral("zimu"),
-                      QStringLiteral("client_type"), QStringLiteral("plat_id"), QStringLiteral("genre_id"),
-                      QStringLiteral("app_discount"), QStringLiteral("gamedes"), QStringLiteral("shoufa"),
-                      QStringLiteral("f_size"), QStringLiteral("release_date"), QStringLiteral("color"),
-                      QStringLiteral("h5page")})
-        && insertAll(catalogue, QStringLiteral("banners"), QStringLiteral("INSERT INTO banners (game) VALUES (?)"),
-                     {QStringLiteral("game")})
-        && insertHot(catalogue, QStringLiteral("hot_mobile"), 2) && insertHot(catalogue, QStringLiteral("hot_h5"), 3)
-        && insertAll(catalogue, QStringLiteral("gift_packs"),
-                     QStringLiteral("INSERT INTO gift_packs (cardid, game, cardname, youxiaoqi) VALUES (?, ?, ?, ?)"),
-                     {QStringLiteral("cardid"), QStringLiteral("game"), QStringLiteral("cardname"), QStringLiteral("youxiaoqi")})
-        && insertCodes(catalogue)
-        && insertAll(catalogue, QStringLiteral("openings"),
-                     QStringLiteral("INSERT INTO openings (game, day, time, serverid) VALUES (?, ?, ?, ?)"),
-                     {QStringLiteral("game"), QStringLiteral("day"), QStringLiteral("time"), QStringLiteral("serverid")});
+    const bool loaded
+        = insertAll(catalogue, QStringLiteral("genres"),
+                    QStringLiteral("INSERT INTO genres (genre_id, genre_name) VALUES (?, ?)"),
+                    {QStringLiteral("genre_id"), QStringLiteral("genre_name")})
+          && insertAll(
+              catalogue, QStringLiteral("games"),
+              QStringLiteral(
+                  "INSERT INTO games (id, gameid, gamename, zimu, client_type, plat_id, genre_id, app_discount,"
+                  " gamedes, shoufa, f_size, release_date, color, h5page)"
+                  " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+              {QStringLiteral("id"), QStringLiteral("gameid"), QStringLiteral("gamename"), QStringLiteral("zimu"),
+               QStringLiteral("client_type"), QStringLiteral("plat_id"), QStringLiteral("genre_id"),
+               QStringLiteral("app_discount"), QStringLiteral("gamedes"), QStringLiteral("shoufa"),
+               QStringLiteral("f_size"), QStringLiteral("release_date"), QStringLiteral("color"),
+               QStringLiteral("h5page")})
+          && insertAll(catalogue, QStringLiteral("banners"), QStringLiteral("INSERT INTO banners (game) VALUES (?)"),
+                       {QStringLiteral("game")})
+          && insertHot(catalogue, QStringLiteral("hot_mobile"), 2) && insertHot(catalogue, QStringLiteral("hot_h5"), 3)
+          && insertAll(catalogue, QStringLiteral("gift_packs"),
+                       QStringLiteral("INSERT INTO gift_packs (cardid, game, cardname, youxiaoqi) VALUES (?, ?, ?, ?)"),
+                       {QStringLiteral("cardid"), QStringLiteral("game"), QStringLiteral("cardname"),
+                        QStringLiteral("youxiaoqi")})
+          && insertCodes(catalogue)
+          && insertAll(
+              catalogue, QStringLiteral("openings"),
+              QStringLiteral("INSERT INTO openings (game, day, time, serverid) VALUES (?, ?, ?, ?)"),
+              {QStringLiteral("game"), QStringLiteral("day"), QStringLiteral("time"), QStringLiteral("serverid")});
     if (!loaded)
         return m_problem;
 
@@ -72,7 +77,8 @@ QString CatalogueSeeder::load(const QJsonObject &catalogue)
     if (username.isEmpty())
         return QStringLiteral("demo_account has no username");
     AccountStore accounts(m_db);
-    if (!accounts.create(username, demo.value(QStringLiteral("password")).toString(), QString::fromLatin1(AppConfig::DefaultChannel),
+    if (!accounts.create(username, demo.value(QStringLiteral("password")).toString(),
+                         QString::fromLatin1(AppConfig::DefaultChannel),
                          demo.value(QStringLiteral("mobile")).toString()))
         return QStringLiteral("the demo account cannot be stored");
     return {};
@@ -127,7 +133,8 @@ bool CatalogueSeeder::insertCodes(const QJsonObject &catalogue)
         const QString cardid = field(pack[QStringLiteral("cardid")]).toString();
         for (const QJsonValue &code : pack[QStringLiteral("codes")].toArray()) {
             bool ok = false;
-            m_db.run(QStringLiteral("INSERT INTO gift_codes (cardid, code) VALUES (?, ?)"), {cardid, code.toString()}, &ok);
+            m_db.run(QStringLiteral("INSERT INTO gift_codes (cardid, code) VALUES (?, ?)"), {cardid, code.toString()},
+                     &ok);
             if (!ok) {
                 m_problem = QStringLiteral("the codes of gift pack %1 cannot be stored").arg(cardid);
                 return false;

@@ -17,8 +17,7 @@ public:
 
 private:
     QString load(const QJsonObject &catalogue);
-    bool insertAll(const QJsonObject &catalogue, const QString &section, const QString &sql,
-                   const QStringList &keys);
+    bool insertAll(const QJsonObject &catalogue, const QString &section, const QString &sql, const QStringList &keys);
     bool insertCodes(const QJsonObject &catalogue);
     bool insertHot(const QJsonObject &catalogue, const QString &section, int platform);
 

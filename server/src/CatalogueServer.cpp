@@ -47,7 +47,7 @@ QHttpServerResponse notFound(const QString &what)
 
 QString methodName(QHttpServerRequest::Method method)
 {
-    return method == QHttpServerRequest::Method::Post ? QStringLiteral("POST")
+    return method == QHttpServerRequest::Method::Post  ? QStringLiteral("POST")
            : method == QHttpServerRequest::Method::Get ? QStringLiteral("GET")
                                                        : QStringLiteral("OTHER");
 }
@@ -168,8 +168,8 @@ QHttpServerResponse CatalogueServer::file(const QString &path, const QByteArray 
 QHttpServerResponse CatalogueServer::installPage(const QHttpServerRequest &request)
 {
     GameRecords games(m_db, baseUrl(request));
-    const std::optional<QJsonObject> game =
-        games.byGameid(request.query().queryItemValue(QStringLiteral("gameid"), QUrl::FullyDecoded));
+    const std::optional<QJsonObject> game
+        = games.byGameid(request.query().queryItemValue(QStringLiteral("gameid"), QUrl::FullyDecoded));
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
     return QHttpServerResponse(HtmlType, ContentPages::installGame(game->value(QStringLiteral("gamename")).toString(),

@@ -42,7 +42,8 @@ QString GameRecords::pictureUrl(const QString &fileName) const
 
 QString GameRecords::downloadUrl(const QString &gameid) const
 {
-    return m_baseUrl + QStringLiteral("/index.php/index/download?gameid=") + QString::fromLatin1(QUrl::toPercentEncoding(gameid));
+    return m_baseUrl + QStringLiteral("/index.php/index/download?gameid=")
+           + QString::fromLatin1(QUrl::toPercentEncoding(gameid));
 }
 
 QJsonObject GameRecords::gameJson(const QSqlQuery &row) const
@@ -70,7 +71,8 @@ QJsonObject GameRecords::gameJson(const QSqlQuery &row) const
         {QStringLiteral("gameicon"), pictureUrl(PictureMaker::iconName(gameid))},
         {QStringLiteral("genre_name"), genre},
         {QStringLiteral("genrename"), genre},
-        {QStringLiteral("h5url"), h5page.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/h5/") + h5page + QStringLiteral(".html")},
+        {QStringLiteral("h5url"),
+         h5page.isEmpty() ? QString() : m_baseUrl + QStringLiteral("/h5/") + h5page + QStringLiteral(".html")},
         {QStringLiteral("apkdir"), mobile ? downloadUrl(gameid) : QString()},
         {QStringLiteral("iosdir"), QString()},
         {QStringLiteral("is_del"), QStringLiteral("0")},
@@ -98,9 +100,9 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
                                        " ORDER BY %3 LIMIT ? OFFSET ?")
                             .arg(QLatin1String(Columns), QLatin1String(GenreJoin), orderBy(order));
     const QString letter = filter.letter.toUpper();
-    QSqlQuery query = m_db.run(sql, {filter.name, containsPattern(filter.name), letter, letter, filter.genre, filter.genre,
-                                     filter.platform, filter.platform, filter.clientType, filter.clientType, pageSize,
-                                     qint64(page - 1) * pageSize});
+    QSqlQuery query = m_db.run(sql, {filter.name, containsPattern(filter.name), letter, letter, filter.genre,
+                                     filter.genre, filter.platform, filter.platform, filter.clientType,
+                                     filter.clientType, pageSize, qint64(page - 1) * pageSize});
     QJsonArray games;
     while (query.next())
         games.append(gameJson(query));

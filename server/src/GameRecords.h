@@ -15,10 +15,10 @@ class GameRecords
 public:
     struct Filter
     {
-        QString name;       // contained in the game name
-        QString letter;     // initial letter
-        QString genre;      // genre name
-        QString platform;   // plat_id
+        QString name; // contained in the game name
+        QString letter; // initial letter
+        QString genre; // genre name
+        QString platform; // plat_id
         QString clientType; // "2" mobile, "4" H5
     };
     enum class Order { Newest = 1, DiscountHighToLow = 2, DiscountLowToHigh = 3 };

@@ -51,11 +51,12 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     }
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     const QString name = request.decoded(QStringLiteral("gamename")).trimmed();
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
-                                              " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
-                                              " ORDER BY p.cardid LIMIT ? OFFSET ?")
-                                   .arg(QLatin1String(PackColumns)),
-                               {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
+    QSqlQuery query
+        = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
+                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
+                                  " ORDER BY p.cardid LIMIT ? OFFSET ?")
+                       .arg(QLatin1String(PackColumns)),
+                   {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
     const GameRecords games(m_db, request.baseUrl());
     QJsonArray packs;
     while (query.next())
@@ -71,9 +72,10 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
         return Reply::refuse(refusal);
     const QString cardid = request.text(QStringLiteral("cardid")).trimmed();
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
-    const QVariant packGame = m_db.scalar(QStringLiteral("SELECT g.gameid FROM gift_packs p JOIN games g ON g.id = p.game"
-                                                         " WHERE p.cardid = ?"),
-                                          {cardid});
+    const QVariant packGame
+        = m_db.scalar(QStringLiteral("SELECT g.gameid FROM gift_packs p JOIN games g ON g.id = p.game"
+                                     " WHERE p.cardid = ?"),
+                      {cardid});
     if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
         return Reply::refuse(QStringLiteral("该礼包不存在"));
     bool failed = false;
@@ -87,7 +89,8 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
 
 QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
 {
-    const QVariant mine = m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"), {cardid, user.uid});
+    const QVariant mine
+        = m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"), {cardid, user.uid});
     if (mine.isValid())
         return mine.toString();
     QSqlQuery free = m_db.run(QStringLiteral("SELECT rowid, code FROM gift_codes WHERE cardid = ? AND uid IS NULL"
@@ -109,10 +112,11 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
     if (!user)
         return Reply::refuse(refusal);
     // Newest claim first.
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
-                                              " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.rowid DESC")
-                                   .arg(QLatin1String(PackColumns)),
-                               {user->uid});
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
+                       " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.rowid DESC")
+            .arg(QLatin1String(PackColumns)),
+        {user->uid});
     const GameRecords games(m_db, request.baseUrl());
     QJsonArray packs;
     while (query.next()) {

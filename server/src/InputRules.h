@@ -10,7 +10,7 @@ public:
     [[nodiscard]] static QString usernameProblem(const QString &username);
     [[nodiscard]] static QString passwordProblem(const QString &password);
     [[nodiscard]] static bool isMobile(const QString &text); // 11 digits starting with 1
-    [[nodiscard]] static bool isQQ(const QString &text);     // 5 to 12 digits, no leading 0
+    [[nodiscard]] static bool isQQ(const QString &text); // 5 to 12 digits, no leading 0
 
     static constexpr int MinFeedbackCharacters = 20;
 };

@@ -12,6 +12,7 @@ QJsonObject OperationTable::answer(const ServiceRequest &request) const
     const QString api = request.api();
     const auto operation = m_operations.constFind(api);
     if (operation == m_operations.cend())
-        return Reply::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数") : QStringLiteral("未知的接口：%1").arg(api));
+        return Reply::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数")
+                                           : QStringLiteral("未知的接口：%1").arg(api));
     return (*operation)(request);
 }

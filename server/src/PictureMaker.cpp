@@ -89,12 +89,14 @@ QString PictureMaker::makeMissing(ServiceDatabase &db)
             if (!exists(screenshotName(gameid, n)) && !save(screenshot(title, color, n), screenshotName(gameid, n)))
                 return QStringLiteral("cannot write %1 in %2").arg(screenshotName(gameid, n), m_dir);
     }
-    QSqlQuery banners = db.run(QStringLiteral("SELECT b.position, g.gamename, g.color, gn.genre_name FROM banners b"
-                                              " JOIN games g ON g.id = b.game JOIN genres gn ON gn.genre_id = g.genre_id"));
+    QSqlQuery banners
+        = db.run(QStringLiteral("SELECT b.position, g.gamename, g.color, gn.genre_name FROM banners b"
+                                " JOIN games g ON g.id = b.game JOIN genres gn ON gn.genre_id = g.genre_id"));
     while (banners.next()) {
         const QString name = bannerName(banners.value(0).toInt());
         const QString line = QStringLiteral("%1 · 限时折扣 · 礼包免费领").arg(banners.value(3).toString());
-        if (!exists(name) && !save(banner(banners.value(1).toString(), line, QColor::fromString(banners.value(2).toString())), name))
+        if (!exists(name)
+            && !save(banner(banners.value(1).toString(), line, QColor::fromString(banners.value(2).toString())), name))
             return QStringLiteral("cannot write %1 in %2").arg(name, m_dir);
     }
     if (!exists(shareIconName()) && !save(icon(QStringLiteral("O"), QColor(0xf9, 0x69, 0x69)), shareIconName()))

@@ -2,7 +2,9 @@
 
 QJsonObject Reply::ok(const QJsonValue &data)
 {
-    return {{QStringLiteral("state"), QStringLiteral("ok")}, {QStringLiteral("data"), data}, {QStringLiteral("msg"), QString()}};
+    return {{QStringLiteral("state"), QStringLiteral("ok")},
+            {QStringLiteral("data"), data},
+            {QStringLiteral("msg"), QString()}};
 }
 
 QJsonObject Reply::refuse(const QString &msg)

@@ -14,7 +14,8 @@ const char *const Schema[] = {
     " app_discount TEXT NOT NULL, gamedes TEXT NOT NULL, shoufa TEXT NOT NULL, f_size TEXT NOT NULL,"
     " release_date TEXT NOT NULL, color TEXT NOT NULL, h5page TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS banners (position INTEGER PRIMARY KEY, game INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS hot_games (platform INTEGER NOT NULL, position INTEGER NOT NULL, game INTEGER NOT NULL)",
+    "CREATE TABLE IF NOT EXISTS hot_games (platform INTEGER NOT NULL, position INTEGER NOT NULL, game INTEGER NOT "
+    "NULL)",
     "CREATE TABLE IF NOT EXISTS gift_packs (cardid TEXT PRIMARY KEY, game INTEGER NOT NULL, cardname TEXT NOT NULL,"
     " youxiaoqi TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS gift_codes (cardid TEXT NOT NULL, code TEXT NOT NULL, uid INTEGER, claimed_at INTEGER)",
@@ -23,8 +24,10 @@ const char *const Schema[] = {
     " time TEXT NOT NULL, serverid TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS users (uid INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, salt BLOB NOT NULL,"
     " hash BLOB NOT NULL, mob TEXT NOT NULL DEFAULT '', tgid TEXT NOT NULL, created_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, uid INTEGER NOT NULL, created_at INTEGER NOT NULL)",
-    "CREATE TABLE IF NOT EXISTS verification_codes (purpose TEXT NOT NULL, target TEXT NOT NULL, code_hash TEXT NOT NULL,"
+    "CREATE TABLE IF NOT EXISTS sessions (token_hash TEXT PRIMARY KEY, uid INTEGER NOT NULL, created_at INTEGER NOT "
+    "NULL)",
+    "CREATE TABLE IF NOT EXISTS verification_codes (purpose TEXT NOT NULL, target TEXT NOT NULL, code_hash TEXT NOT "
+    "NULL,"
     " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (purpose, target))",
     "CREATE TABLE IF NOT EXISTS feedback (id INTEGER PRIMARY KEY, uid INTEGER, mobile TEXT NOT NULL, qq TEXT NOT NULL,"
     " content TEXT NOT NULL, created_at INTEGER NOT NULL)",

@@ -13,7 +13,8 @@ ServiceOptions ServiceOptions::defaults()
     options.port = AppConfig::DefaultServicePort;
     options.dataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     // Installed as <prefix>/bin/ovenda-service with <prefix>/share/ovenda/service; the build tree mirrors that.
-    options.contentDir = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ovenda/service"));
+    options.contentDir
+        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/ovenda/service"));
     const AppConfig client = AppConfig::defaults();
     options.signKey = client.signKey;
     options.desKey = client.desKey;
@@ -25,24 +26,30 @@ QString ServiceOptions::parse(const QStringList &arguments)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The local Ovenda game-catalogue service (127.0.0.1 only)."));
     parser.addHelpOption();
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 takes a free one."),
-                                        QStringLiteral("N"), QString::number(port));
-    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Directory of the database and pictures."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"),
+                                        QString::number(port));
+    const QCommandLineOption dataOption(QStringLiteral("data"),
+                                        QStringLiteral("Directory of the database and pictures."),
                                         QStringLiteral("DIR"), dataDir);
-    const QCommandLineOption resetOption(QStringLiteral("reset"), QStringLiteral("Delete the database and seed it again."));
+    const QCommandLineOption resetOption(QStringLiteral("reset"),
+                                         QStringLiteral("Delete the database and seed it again."));
     const QCommandLineOption contentOption(QStringLiteral("content"),
                                            QStringLiteral("Directory holding data/catalogue.json and h5/."),
                                            QStringLiteral("DIR"), contentDir);
     const QCommandLineOption versionOption(QStringLiteral("announce-version"),
                                            QStringLiteral("Client version the version reply announces."),
                                            QStringLiteral("V"), version);
-    const QCommandLineOption forceOption(QStringLiteral("force-update"), QStringLiteral("Mark the announced version as forced."));
-    const QCommandLineOption pageOption(QStringLiteral("page-size"), QStringLiteral("Records per page of the paged lists."),
-                                        QStringLiteral("N"), QString::number(pageSize));
-    const QCommandLineOption todayOption(QStringLiteral("today"),
-                                         QStringLiteral("Day the opening schedule calls today, instead of the clock's."),
-                                         QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption, todayOption});
+    const QCommandLineOption forceOption(QStringLiteral("force-update"),
+                                         QStringLiteral("Mark the announced version as forced."));
+    const QCommandLineOption pageOption(QStringLiteral("page-size"),
+                                        QStringLiteral("Records per page of the paged lists."), QStringLiteral("N"),
+                                        QString::number(pageSize));
+    const QCommandLineOption todayOption(
+        QStringLiteral("today"), QStringLiteral("Day the opening schedule calls today, instead of the clock's."),
+        QStringLiteral("YYYY-MM-DD"));
+    parser.addOptions(
+        {portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption, todayOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))

@@ -9,12 +9,12 @@
 struct ServiceOptions
 {
     quint16 port = 8645;
-    QString dataDir;        // database and generated pictures
-    QString contentDir;     // data/catalogue.json and h5/*.html
-    bool reset = false;     // start from a freshly seeded database
-    int pageSize = 10;      // records per page of the paged lists
-    QDate today;            // the day the opening schedule calls today; null: the clock's
-    QByteArray signKey;     // the same keys the client signs and enciphers with
+    QString dataDir; // database and generated pictures
+    QString contentDir; // data/catalogue.json and h5/*.html
+    bool reset = false; // start from a freshly seeded database
+    int pageSize = 10; // records per page of the paged lists
+    QDate today; // the day the opening schedule calls today; null: the clock's
+    QByteArray signKey; // the same keys the client signs and enciphers with
     QByteArray desKey;
 
     // The version reply

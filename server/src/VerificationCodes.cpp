@@ -14,10 +14,11 @@ QString VerificationCodes::issue(const QString &purpose, const QString &target)
 {
     const QString code = Secrets::newSmsCode();
     bool ok = false;
-    m_db.run(QStringLiteral("INSERT OR REPLACE INTO verification_codes (purpose, target, code_hash, expires_at, attempts)"
-                            " VALUES (?, ?, ?, ?, 0)"),
-             {purpose, target, Secrets::digest(purpose + target + code), QDateTime::currentSecsSinceEpoch() + ValidSeconds},
-             &ok);
+    m_db.run(
+        QStringLiteral("INSERT OR REPLACE INTO verification_codes (purpose, target, code_hash, expires_at, attempts)"
+                       " VALUES (?, ?, ?, ?, 0)"),
+        {purpose, target, Secrets::digest(purpose + target + code), QDateTime::currentSecsSinceEpoch() + ValidSeconds},
+        &ok);
     return ok ? code : QString();
 }
 
@@ -39,8 +40,9 @@ VerificationCodes::Check VerificationCodes::use(const QString &purpose, const QS
     if (query.value(2).toInt() + 1 >= MaxAttempts)
         forget(purpose, target);
     else
-        m_db.run(QStringLiteral("UPDATE verification_codes SET attempts = attempts + 1 WHERE purpose = ? AND target = ?"),
-                 {purpose, target});
+        m_db.run(
+            QStringLiteral("UPDATE verification_codes SET attempts = attempts + 1 WHERE purpose = ? AND target = ?"),
+            {purpose, target});
     return Check::Wrong;
 }
 

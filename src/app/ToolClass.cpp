@@ -130,8 +130,8 @@ QString styledRange(const QString &text, int length, int from, const QString &st
     const int start = qBound(0, from, int(text.size()));
     const int count = qBound(0, length, int(text.size()) - start);
     return text.left(start).toHtmlEscaped() + QStringLiteral("<span style=\"%1\">").arg(style)
-        + text.mid(start, count).toHtmlEscaped() + QLatin1String("</span>")
-        + text.mid(start + count).toHtmlEscaped();
+           + text.mid(start, count).toHtmlEscaped() + QLatin1String("</span>")
+           + text.mid(start + count).toHtmlEscaped();
 }
 } // namespace
 

@@ -48,8 +48,8 @@ public:
 
     // The height a text needs in a width, wrapped at characters, with line spacing and
     // 1.5 points of letter spacing. Font sizes are in points (QML's logical pixels).
-    [[nodiscard]] Q_INVOKABLE static qreal getSpaceLabelHeight(const QString &text, const QFont &font,
-                                                               qreal width, qreal space);
+    [[nodiscard]] Q_INVOKABLE static qreal getSpaceLabelHeight(const QString &text, const QFont &font, qreal width,
+                                                               qreal space);
 
     // Called by the view when the user picks an alert's action.
     Q_INVOKABLE void answerAlert(int alertId, int actionIndex);

@@ -50,7 +50,7 @@ class StderrFeedback final : public UserFeedback
 public:
     void toast(const QString &text) override { err(QStringLiteral("toast: ") + text); }
     void showLoading(const QString &text) override { err(QStringLiteral("status: ") + text); }
-    void hideLoading() override {}
+    void hideLoading() override { }
     void showAlert(const QString &title, const QString &message, const QStringList &) override
     {
         err(QStringLiteral("alert: ") + title + QStringLiteral(" / ") + message);

@@ -29,11 +29,11 @@ struct GalleryStage
 // One picture of the gallery: a screen in one of its typical states.
 struct GalleryScene
 {
-    QString name;                 // file name without .png
+    QString name; // file name without .png
     QString caption;
     QSize screen{375, 667};
-    bool firstStart = false;      // start as on the very first run (the launch guide)
+    bool firstStart = false; // start as on the very first run (the launch guide)
     std::function<void(const GalleryStage &)> prepare; // brings the state about
-    int settleMs = 800;           // time for pictures and animations before the shot
-    QStringList serviceArgs;      // when set, the scene talks to its own service started with these
+    int settleMs = 800; // time for pictures and animations before the shot
+    QStringList serviceArgs; // when set, the scene talks to its own service started with these
 };

@@ -1,8 +1,8 @@
 #include "GalleryScenes.h"
 
-#include "service/AppConfig.h"
 #include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
+#include "service/AppConfig.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
 
@@ -16,7 +16,8 @@ QList<GalleryScene> shellScenes()
 {
     QList<GalleryScene> scenes;
     for (int page = 0; page < 3; ++page) {
-        GalleryScene scene{QStringLiteral("guide-%1").arg(page + 1), QStringLiteral("Launch guide, page %1").arg(page + 1)};
+        GalleryScene scene{QStringLiteral("guide-%1").arg(page + 1),
+                           QStringLiteral("Launch guide, page %1").arg(page + 1)};
         scene.firstStart = true;
         scene.prepare = [page](const GalleryStage &stage) {
             if (QQuickItem *pages = stage.find(QStringLiteral("guidePages")))
@@ -98,8 +99,8 @@ QList<GalleryScene> homeScenes()
     update.serviceArgs = QStringList{QStringLiteral("--announce-version"), QStringLiteral("1.1")};
     scenes.append(update);
     GalleryScene forced{QStringLiteral("home-update-forced"), QStringLiteral("Forced update prompt")};
-    forced.serviceArgs = QStringList{QStringLiteral("--announce-version"), QStringLiteral("2.0"),
-                                     QStringLiteral("--force-update")};
+    forced.serviceArgs
+        = QStringList{QStringLiteral("--announce-version"), QStringLiteral("2.0"), QStringLiteral("--force-update")};
     scenes.append(forced);
     return scenes;
 }
@@ -118,9 +119,8 @@ QObject *vcOf(QQuickItem *page)
 GalleryScene gameDetail(const QString &name, const QString &caption, const QString &gid, const QString &gamename)
 {
     GalleryScene scene{name, caption};
-    scene.prepare = [gid, gamename](const GalleryStage &stage) {
-        stage.navigator()->openGameDetail(gid, QString(), gamename);
-    };
+    scene.prepare
+        = [gid, gamename](const GalleryStage &stage) { stage.navigator()->openGameDetail(gid, QString(), gamename); };
     scene.settleMs = 1500;
     return scene;
 }

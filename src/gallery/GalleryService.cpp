@@ -8,8 +8,9 @@ GalleryService::GalleryService(const QString &dataDir, const QStringList &extraA
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ovenda-service"));
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
     m_process.setStandardErrorFile(QProcess::nullDevice());
-    m_process.start(program, QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir}
-                                 + extraArgs);
+    m_process.start(program,
+                    QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data"), dataDir}
+                        + extraArgs);
     if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(30000))
         return;
     // "ovenda-service: serving http://127.0.0.1:PORT/index.php/Zubeka"

@@ -2,12 +2,12 @@
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
 #include "GalleryService.h"
+#include "app/kit/ImageCache.h"
+#include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
 #include "service/AppConfig.h"
-#include "app/kit/ImageCache.h"
 #include "service/HTTP.h"
 #include "store/AppSettings.h"
-#include "app/shell/AppLaunch.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -56,10 +56,9 @@ void HomeShare::shareToWeChat(int tag)
 {
     // The share leaves when its picture is in, or without one after a short wait.
     const QJsonObject dic = m_shareDic;
-    ShareTargets::loadThumbnail(dic.value(QLatin1String("icon")).toString(), ShareTargets::ThumbnailTimeoutMs, this,
-                                [tag, dic](const QImage &thumb) {
-                                    WXApi::sendReq(ShareTargets::weChatRequest(tag, dic, thumb));
-                                });
+    ShareTargets::loadThumbnail(
+        dic.value(QLatin1String("icon")).toString(), ShareTargets::ThumbnailTimeoutMs, this,
+        [tag, dic](const QImage &thumb) { WXApi::sendReq(ShareTargets::weChatRequest(tag, dic, thumb)); });
 }
 
 void HomeShare::removeMask()

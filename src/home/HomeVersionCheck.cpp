@@ -20,8 +20,8 @@ void HomeVersionCheck::checkVersion()
             m_updateDic = Reply::data(reply).toObject();
             Q_EMIT updateDicChanged();
             const QString announced = m_updateDic.value(QLatin1String("v")).isDouble()
-                ? QString::number(m_updateDic.value(QLatin1String("v")).toDouble())
-                : m_updateDic.value(QLatin1String("v")).toString();
+                                          ? QString::number(m_updateDic.value(QLatin1String("v")).toDouble())
+                                          : m_updateDic.value(QLatin1String("v")).toString();
             if (VersionCheck::isNewer(Platform::shortVersion(), announced))
                 setPromptShown(true);
         },

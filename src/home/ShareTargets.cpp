@@ -41,10 +41,9 @@ SendMessageToWXReq weChatRequest(int tag, const QJsonObject &shareDic, const QIm
 SendMessageToQQReq qqRequest(int tag, const QJsonObject &shareDic)
 {
     const bool space = tag == QQSpace;
-    QQApiNewsObject news = QQApiNewsObject::objectWithURL(downloadPageAddress(),
-                                                          text(shareDic, space ? "qqzt" : "qqt"),
-                                                          text(shareDic, space ? "qqzd" : "qqd"),
-                                                          text(shareDic, "icon"));
+    QQApiNewsObject news
+        = QQApiNewsObject::objectWithURL(downloadPageAddress(), text(shareDic, space ? "qqzt" : "qqt"),
+                                         text(shareDic, space ? "qqzd" : "qqd"), text(shareDic, "icon"));
     if (space)
         news.cflag = 1;
     return SendMessageToQQReq::reqWithContent(news);

@@ -5,7 +5,8 @@
 namespace VersionCheck {
 float readVersion(const QString &text)
 {
-    static const QRegularExpression number(QStringLiteral("^[ \\t\\n\\r\\f\\v]*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t\\n\\r\\f\\v]*([+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?)"));
     const QRegularExpressionMatch match = number.match(text);
     return match.hasMatch() ? match.captured(1).toFloat() : 0.0f;
 }

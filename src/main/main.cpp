@@ -1,9 +1,9 @@
 #include "AppWindow.h"
-#include "service/AppConfig.h"
 #include "app/kit/ImageCache.h"
-#include "service/HTTP.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
+#include "service/AppConfig.h"
+#include "service/HTTP.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>

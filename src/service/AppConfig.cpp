@@ -16,8 +16,7 @@ AppConfig AppConfig::defaults()
     c.signKey = QByteArrayLiteral("p3xq7m2d");
     c.desKey = QByteArrayLiteral("r5tw8k1z");
     // Installed as <prefix>/bin and <prefix>/share/ovenda; the build tree mirrors that.
-    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     c.resourcesDir = QDir::cleanPath(appDir + QStringLiteral("/../share/ovenda"));
     return c;
 }

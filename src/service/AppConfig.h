@@ -11,14 +11,14 @@
 class AppConfig
 {
 public:
-    QUrl serviceUrl;          // scheme, host and port; the endpoint path is appended
-    QString downloadHost;     // host[:port] of the shared download page
+    QUrl serviceUrl; // scheme, host and port; the endpoint path is appended
+    QString downloadHost; // host[:port] of the shared download page
     QString wxAppId;
     QString qqAppId;
-    QString serviceQQ;        // customer-service QQ number
-    QByteArray signKey;       // appended to the parameter text before hashing
-    QByteArray desKey;        // DES key and initialisation vector
-    QString resourcesDir;     // holds _CodeSignature with the channel marker
+    QString serviceQQ; // customer-service QQ number
+    QByteArray signKey; // appended to the parameter text before hashing
+    QByteArray desKey; // DES key and initialisation vector
+    QString resourcesDir; // holds _CodeSignature with the channel marker
     int requestTimeoutMs = 40000;
 
     static constexpr auto EndpointPath = "/index.php/Zubeka";

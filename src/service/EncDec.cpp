@@ -38,8 +38,7 @@ QByteArray EncDec::desKeyBytes(const QByteArray &key)
 
 QString EncDec::md5(const QString &text)
 {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 std::optional<QString> EncDec::encryptUseDES(const QString &plaintext)

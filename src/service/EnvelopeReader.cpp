@@ -43,8 +43,7 @@ QString EnvelopeReader::dataField(const QByteArray &body)
     return {};
 }
 
-EnvelopeReader::Result EnvelopeReader::open(const QByteArray &body, const QByteArray &signKey,
-                                            const QByteArray &desKey)
+EnvelopeReader::Result EnvelopeReader::open(const QByteArray &body, const QByteArray &signKey, const QByteArray &desKey)
 {
     Result result;
     const QString envelope = dataField(body);

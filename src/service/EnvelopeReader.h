@@ -16,7 +16,7 @@ public:
     struct Result
     {
         Status status = Status::NoDataField;
-        QString paramText;                    // the signed text, without "&sign=…"
+        QString paramText; // the signed text, without "&sign=…"
         QList<QPair<QString, QString>> pairs; // in wire order
 
         [[nodiscard]] bool ok() const { return status == Status::Ok; }

@@ -41,8 +41,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
     const QPointer<const QObject> guard(context);
     const bool guarded = context != nullptr;
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, guard, guarded, withOverlay, success = std::move(success),
-                      failure = std::move(failure)] {
+                     [reply, guard, guarded, withOverlay, success = std::move(success), failure = std::move(failure)] {
                          reply->deleteLater();
                          if (withOverlay)
                              UserFeedback::current().hideLoading();
@@ -137,7 +136,8 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();
     UserFeedback::current().hideLoading();
     UserFeedback::current().showAlert(QStringLiteral("获取网络数据失败"),
-                                      QStringLiteral("获取网络数据失败，请检查您的手机的网络。"), {QStringLiteral("确定")});
+                                      QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
+                                      {QStringLiteral("确定")});
     return std::nullopt;
 }
 

@@ -1,7 +1,7 @@
 #include "ServerController.h"
 
-#include "EncDec.h"
 #include "AppConfig.h"
+#include "EncDec.h"
 #include "Json.h"
 
 #include <QCoreApplication>
@@ -186,8 +186,7 @@ void ServerController::getHotGame(const QString &plat_id, const QObject *context
 void ServerController::getGiftList(const QString &plat_id, const QString &gameid, const QString &gamename, int page,
                                    const QObject *context, SuccessBlock success, FailureBlock failure)
 {
-    send(operation("getGiftList"), {plat_id, gameid, gamename, page}, context, std::move(success),
-         std::move(failure));
+    send(operation("getGiftList"), {plat_id, gameid, gamename, page}, context, std::move(success), std::move(failure));
 }
 
 void ServerController::getMyGiftList(const QString &plat_id, const QString &username, const QString &token,

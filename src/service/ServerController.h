@@ -34,14 +34,14 @@ public:
     // Blocks; the reply parsed as a JSON object, or no value.
     [[nodiscard]] static std::optional<QJsonObject> synchronousLogin(const QString &username, const QString &password);
 
-    static void loginWithUsername(const QString &username, const QString &password,
-                                  const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void loginWithUsername(const QString &username, const QString &password, const QObject *context,
+                                  SuccessBlock success, FailureBlock failure);
     static void regWithUsername(const QString &username, const QString &password, const QString &password1,
                                 const QObject *context, SuccessBlock success, FailureBlock failure);
     static void getBackPassword(const QString &username, const QString &psd, const QString &code,
                                 const QObject *context, SuccessBlock success, FailureBlock failure);
-    static void getCode(const QString &username, const QString &mobile,
-                        const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getCode(const QString &username, const QString &mobile, const QObject *context, SuccessBlock success,
+                        FailureBlock failure);
     static void changePassword(const QString &username, const QString &password, const QString &oldpassword,
                                const QString &token, const QObject *context, SuccessBlock success,
                                FailureBlock failure);
@@ -52,19 +52,18 @@ public:
                             const QObject *context, SuccessBlock success, FailureBlock failure);
     static void getImage(const QString &client_type, const QObject *context, SuccessBlock success,
                          FailureBlock failure);
-    static void getGameInfo(const QString &gid, const QString &gameid, const QString &plat_id,
-                            const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void getGameInfo(const QString &gid, const QString &gameid, const QString &plat_id, const QObject *context,
+                            SuccessBlock success, FailureBlock failure);
     static void getHotGame(const QString &plat_id, const QObject *context, SuccessBlock success, FailureBlock failure);
     static void getGiftList(const QString &plat_id, const QString &gameid, const QString &gamename, int page,
                             const QObject *context, SuccessBlock success, FailureBlock failure);
     static void getMyGiftList(const QString &plat_id, const QString &username, const QString &token,
                               const QObject *context, SuccessBlock success, FailureBlock failure);
-    static void getGift(const QString &plat_id, const QString &username, const QString &token,
-                        const QString &cardid, const QString &gameid, const QObject *context,
-                        SuccessBlock success, FailureBlock failure);
-    static void submitSuggest(const QString &username, const QString &token, const QString &mobile,
-                              const QString &qq, const QString &content, const QObject *context,
-                              SuccessBlock success, FailureBlock failure);
+    static void getGift(const QString &plat_id, const QString &username, const QString &token, const QString &cardid,
+                        const QString &gameid, const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void submitSuggest(const QString &username, const QString &token, const QString &mobile, const QString &qq,
+                              const QString &content, const QObject *context, SuccessBlock success,
+                              FailureBlock failure);
     static void getOpenServerList(int plat_id, int type, const QObject *context, SuccessBlock success,
                                   FailureBlock failure);
     static void getGenretypeList(const QString &plat_id, const QObject *context, SuccessBlock success,

@@ -4,10 +4,10 @@ namespace {
 class NoFeedback final : public UserFeedback
 {
 public:
-    void toast(const QString &) override {}
-    void showLoading(const QString &) override {}
-    void hideLoading() override {}
-    void showAlert(const QString &, const QString &, const QStringList &) override {}
+    void toast(const QString &) override { }
+    void showLoading(const QString &) override { }
+    void hideLoading() override { }
+    void showAlert(const QString &, const QString &, const QStringList &) override { }
 };
 
 UserFeedback *installed = nullptr;

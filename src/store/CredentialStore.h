@@ -12,7 +12,7 @@ public:
     {
         bool ok = false;
         QString secret; // what read() found
-        QString error;  // why not, when !ok
+        QString error; // why not, when !ok
     };
 
     virtual ~CredentialStore() = default;

@@ -126,9 +126,9 @@ bool DBHelper::loginWithUsername(const QString &username, const UserModel &user)
     if (!m_db.transaction())
         return false;
     const bool stored = exec(QStringLiteral("delete from user"))
-        && exec(QStringLiteral("insert into user(username,mob,autologin,tgid,uid,token,password) "
-                               "values(?,?,?,?,?,?,?);"),
-                {username, user.mob, user.autologin, user.tgid, user.uid, noSecret, noSecret});
+                        && exec(QStringLiteral("insert into user(username,mob,autologin,tgid,uid,token,password) "
+                                               "values(?,?,?,?,?,?,?);"),
+                                {username, user.mob, user.autologin, user.tgid, user.uid, noSecret, noSecret});
     if (stored)
         return m_db.commit();
     m_db.rollback();

@@ -14,10 +14,10 @@ class UserHelper
 public:
     enum class Restore {
         NothingRemembered, // no row, or the database could not be read
-        LoggedOut,         // the row's autologin is not 1
-        SecretsMissing,    // no password could be read back: logged, nobody logged in
+        LoggedOut, // the row's autologin is not 1
+        SecretsMissing, // no password could be read back: logged, nobody logged in
         KeptStoredSession, // re-login refused or failed: the stored token stays in use
-        LoggedInAgain,     // re-login succeeded: session and row updated from the reply
+        LoggedInAgain, // re-login succeeded: session and row updated from the reply
     };
 
     // Start-up: creates missing tables, reads the remembered user and, when it is marked for
@@ -29,7 +29,7 @@ public:
     static bool reLogin();
 
     // Kept for callers of the account API; the service offers nothing to fetch here.
-    static void getUserInfo() {}
+    static void getUserInfo() { }
 
     // After a successful login, registration or password change: the user of the reply's
     // `data` with autologin 1 and the password used becomes the session user and is

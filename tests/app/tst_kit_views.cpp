@@ -9,13 +9,13 @@
 #include "app/kit/ToastList.h"
 
 #include <QBuffer>
-#include <algorithm>
 #include <QImage>
+#include <QJSValue>
 #include <QPointer>
 #include <QQmlEngine>
-#include <QJSValue>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 
@@ -79,7 +79,8 @@ private Q_SLOTS:
         QFETCH(bool, placeholder);
         QmlScene scene(m_engine.get());
         QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 60; height: 60; placeholder: "
-                           "\"zbk_place_head\"; source: \"" + source.toUtf8() + "\" }"));
+                           "\"zbk_place_head\"; source: \""
+                           + source.toUtf8() + "\" }"));
         QQuickItem *picture = scene.find(QStringLiteral("picture"));
         QTRY_VERIFY(picture->property("status").toInt() != 2 /* Loading */);
         QCOMPARE(scene.root()->property("showingPlaceholder").toBool(), placeholder);
@@ -136,9 +137,10 @@ private Q_SLOTS:
     {
         QmlScene scene(m_engine.get());
         // Every banner shown is recorded as it changes, however late the test looks.
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nBannerCarousel { width: 375; height: 130; "
-                           "property int tappedIndex: -1; onTapped: (i) => tappedIndex = i\n"
-                           "property var seen: [currentIndex]; onCurrentIndexChanged: seen = seen.concat([currentIndex]) }"));
+        QVERIFY(scene.load(
+            "import QtQuick\nimport Ovenda.Kit\nBannerCarousel { width: 375; height: 130; "
+            "property int tappedIndex: -1; onTapped: (i) => tappedIndex = i\n"
+            "property var seen: [currentIndex]; onCurrentIndexChanged: seen = seen.concat([currentIndex]) }"));
         QCOMPARE(scene.root()->property("interval").toInt(), 3000);
         scene.root()->setProperty("pictures", QStringList{picture(1), picture(2), picture(3)});
         scene.root()->setProperty("interval", 150);
@@ -155,8 +157,9 @@ private Q_SLOTS:
     {
         QmlScene scene(m_engine.get());
         QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nImageViewer { property bool wasClosed: false; "
-                           "startIndex: 2; pictures: [\"" + picture(1).toUtf8() + "\",\"" + picture(2).toUtf8()
-                           + "\",\"" + picture(3).toUtf8() + "\"]; onClosed: wasClosed = true }"));
+                           "startIndex: 2; pictures: [\""
+                           + picture(1).toUtf8() + "\",\"" + picture(2).toUtf8() + "\",\"" + picture(3).toUtf8()
+                           + "\"]; onClosed: wasClosed = true }"));
         QCOMPARE(scene.root()->property("currentIndex").toInt(), 2);
         QCOMPARE(scene.find(QStringLiteral("viewerCounter"))->property("text").toString(), QStringLiteral("3 / 3"));
         scene.drag({300, 300}, {40, 300});

@@ -25,7 +25,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("centred");
         QTest::newRow("short, bottom") << QStringLiteral("领取成功") << false;
         QTest::newRow("short, centred") << QStringLiteral("领取成功") << true;
-        QTest::newRow("wraps past 300 points") << QStringLiteral("获取网络数据失败，请检查您的网络").repeated(3) << false;
+        QTest::newRow("wraps past 300 points")
+            << QStringLiteral("获取网络数据失败，请检查您的网络").repeated(3) << false;
     }
 
     void toastGeometry()
@@ -105,7 +106,8 @@ private Q_SLOTS:
     {
         OverlayCenter overlays;
         QList<int> chosen;
-        ToolClass::alert(QStringLiteral("提示"), QStringLiteral("第一"), {QStringLiteral("取消"), QStringLiteral("确定")},
+        ToolClass::alert(QStringLiteral("提示"), QStringLiteral("第一"),
+                         {QStringLiteral("取消"), QStringLiteral("确定")},
                          [&chosen](int index) { chosen.append(index); });
         ToolClass::alert(QString(), QStringLiteral("第二"), {QStringLiteral("确定")},
                          [&chosen](int index) { chosen.append(10 + index); });

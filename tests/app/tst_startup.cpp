@@ -5,13 +5,13 @@
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "service/AppConfig.h"
 #include "app/kit/Navigator.h"
-#include "main/AppWindow.h"
-#include "store/AppSettings.h"
-#include "store/MemoryCredentialStore.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstVC.h"
+#include "main/AppWindow.h"
+#include "service/AppConfig.h"
+#include "store/AppSettings.h"
+#include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
@@ -44,10 +44,7 @@ struct Launched
         launch = std::make_unique<AppLaunch>(engine.get(), appWindowUrl(), QSize(375, 667));
     }
     QQuickWindow *window() const { return launch->window(); }
-    QQuickItem *find(const QString &name) const
-    {
-        return QmlScene::findUnder(window()->contentItem(), name);
-    }
+    QQuickItem *find(const QString &name) const { return QmlScene::findUnder(window()->contentItem(), name); }
     QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
     Navigator *navigator() const { return mainView()->property("navigator").value<Navigator *>(); }
     QObject *tabs() const { return mainView()->property("controller").value<QObject *>(); }
@@ -126,8 +123,8 @@ private Q_SLOTS:
         RecordingSocialBackend *social = backend.get();
         SocialBackend::install(std::move(backend));
         peer.respond(QStringLiteral("login"),
-                     TestPeer::Response::ok(QJsonObject{{"username", "demo"}, {"token", "t-new"}, {"uid", 7},
-                                                        {"mob", "13800138000"}})
+                     TestPeer::Response::ok(
+                         QJsonObject{{"username", "demo"}, {"token", "t-new"}, {"uid", 7}, {"mob", "13800138000"}})
                          .after(300));
 
         Launched app;
@@ -179,7 +176,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QQuickItem *alert = app.find(QStringLiteral("alert"));
         QVERIFY(alert && alert->isVisible());
-        QCOMPARE(app.find(QStringLiteral("alertTitle"))->property("text").toString(), QStringLiteral("获取网络数据失败"));
+        QCOMPARE(app.find(QStringLiteral("alertTitle"))->property("text").toString(),
+                 QStringLiteral("获取网络数据失败"));
         QCOMPARE(TempData::getuserdata()->username, QStringLiteral("demo")); // kept with its stored token
     }
 
@@ -241,7 +239,8 @@ private Q_SLOTS:
 
         QQmlComponent page(app.engine.get());
         page.setData("import QtQuick\nRectangle { property string title: \"详情\" }", QUrl());
-        QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)), Q_ARG(QVariant, QVariant()));
+        QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)),
+                                  Q_ARG(QVariant, QVariant()));
         QCOMPARE(home->property("depth").toInt(), 2);
         QVERIFY2(!tabBar->isVisible(), "a pushed detail page hides the tab bar");
         QCOMPARE(QmlScene::findUnder(home, QStringLiteral("navTitle"))->property("text").toString(),

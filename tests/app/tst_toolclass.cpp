@@ -24,13 +24,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name"); // empty: no colour
-        QTest::newRow("hash") << "#f96969" << "#f96969";
-        QTest::newRow("plain") << "E65349" << "#e65349";
-        QTest::newRow("0x prefix") << "0xffaa2b" << "#ffaa2b";
-        QTest::newRow("stops at non-hex") << "#1b1b1bzz" << "#1b1b1b";
-        QTest::newRow("short") << "#ff" << "#0000ff";
-        QTest::newRow("no digits") << "#zz" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("hash") << "#f96969"
+                              << "#f96969";
+        QTest::newRow("plain") << "E65349"
+                               << "#e65349";
+        QTest::newRow("0x prefix") << "0xffaa2b"
+                                   << "#ffaa2b";
+        QTest::newRow("stops at non-hex") << "#1b1b1bzz"
+                                          << "#1b1b1b";
+        QTest::newRow("short") << "#ff"
+                               << "#0000ff";
+        QTest::newRow("no digits") << "#zz"
+                                   << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
 
     void colorWithHexString()
@@ -47,11 +54,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("phone");
         QTest::addColumn<QString>("masked");
-        QTest::newRow("11 digits") << "13800138000" << "138****8000";
-        QTest::newRow("7 characters") << "1234567" << "123****";
-        QTest::newRow("short") << "12345" << "123****";
-        QTest::newRow("two") << "12" << "12****";
-        QTest::newRow("empty") << "" << "****";
+        QTest::newRow("11 digits") << "13800138000"
+                                   << "138****8000";
+        QTest::newRow("7 characters") << "1234567"
+                                      << "123****";
+        QTest::newRow("short") << "12345"
+                               << "123****";
+        QTest::newRow("two") << "12"
+                             << "12****";
+        QTest::newRow("empty") << ""
+                               << "****";
     }
 
     void maskedPhone()
@@ -138,7 +150,8 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("width");
         QTest::addColumn<qreal>("space");
         QTest::newRow("one line") << QStringLiteral("星辰幻想") << 300.0 << 5.0;
-        QTest::newRow("wraps at characters") << QStringLiteral("在星辰幻想的世界里古老的星图碎裂成七块") << 100.0 << 5.0;
+        QTest::newRow("wraps at characters")
+            << QStringLiteral("在星辰幻想的世界里古老的星图碎裂成七块") << 100.0 << 5.0;
         QTest::newRow("latin word split anywhere") << QStringLiteral("Supercalifragilistic") << 60.0 << 0.0;
         QTest::newRow("wide spacing") << QStringLiteral("组建你的梦之队转会市场抢签新星") << 120.0 << 12.0;
     }

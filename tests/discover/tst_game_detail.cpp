@@ -20,9 +20,15 @@ const QString Failure = QStringLiteral("获取网络数据失败，请检查您�
 
 QJsonObject starfleet()
 {
-    return {{"id", "12"}, {"gameid", "1007"}, {"gamename", "星海远征"}, {"app_discount", "3.5"},
-            {"genrename", "策略"}, {"gamedes", "驾驶星舰"}, {"gameicon", "http://127.0.0.1:1/i.png"},
-            {"screenshot1", "http://127.0.0.1:1/s1.png"}, {"screenshot2", "http://127.0.0.1:1/s2.png"}};
+    return {{"id", "12"},
+            {"gameid", "1007"},
+            {"gamename", "星海远征"},
+            {"app_discount", "3.5"},
+            {"genrename", "策略"},
+            {"gamedes", "驾驶星舰"},
+            {"gameicon", "http://127.0.0.1:1/i.png"},
+            {"screenshot1", "http://127.0.0.1:1/s1.png"},
+            {"screenshot2", "http://127.0.0.1:1/s2.png"}};
 }
 
 QJsonObject giftList(const QJsonValue &list)
@@ -96,9 +102,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("gid");
         QTest::addColumn<QString>("gameid");
         QTest::addColumn<QString>("paramText");
-        QTest::newRow("game row") << "12" << "1007" << "api=gameinfo&gameid=1007&id=12&plat_id=2&tgid=8999";
+        QTest::newRow("game row") << "12"
+                                  << "1007"
+                                  << "api=gameinfo&gameid=1007&id=12&plat_id=2&tgid=8999";
         QTest::newRow("banner") << "88" << QString() << "api=gameinfo&gameid=&id=88&plat_id=2&tgid=8999";
-        QTest::newRow("server schedule") << QString() << "1007" << "api=gameinfo&gameid=1007&id=&plat_id=2&tgid=8999";
+        QTest::newRow("server schedule") << QString() << "1007"
+                                         << "api=gameinfo&gameid=1007&id=&plat_id=2&tgid=8999";
     }
 
     void openerValuesGoIntoTheGameInfoRequest()
@@ -132,22 +141,23 @@ private Q_SLOTS:
         const auto ok = TestPeer::Response::ok(starfleet());
         const QStringList both{"gameinfo", "cardlist"};
         QTest::newRow("info refused") << TestPeer::Response::refused("游戏不存在") << TestPeer::Response()
-                                      << QStringList{"gameinfo"} << QStringList{"游戏不存在"} << "" << false << 0 << false;
-        QTest::newRow("info lost") << TestPeer::Response::raw(500, "busy") << TestPeer::Response() << QStringList{"gameinfo"}
-                                   << QStringList{Failure} << "" << false << 0 << false;
+                                      << QStringList{"gameinfo"} << QStringList{"游戏不存在"} << "" << false << 0
+                                      << false;
+        QTest::newRow("info lost") << TestPeer::Response::raw(500, "busy") << TestPeer::Response()
+                                   << QStringList{"gameinfo"} << QStringList{Failure} << "" << false << 0 << false;
         // Asking for the packs of no game would list every game's packs.
         QTest::newRow("info without data") << TestPeer::Response::ok(QJsonValue()) << TestPeer::Response()
                                            << QStringList{"gameinfo"} << QStringList{} << "" << false << 0 << true;
         QTest::newRow("gifts refused") << ok << TestPeer::Response::refused("礼包服务维护中") << both
                                        << QStringList{"礼包服务维护中"} << "星海远征" << false << 0 << false;
-        QTest::newRow("gifts lost") << ok << TestPeer::Response::raw(500, "busy") << both << QStringList{Failure} << "星海远征"
-                                    << false << 0 << false;
+        QTest::newRow("gifts lost") << ok << TestPeer::Response::raw(500, "busy") << both << QStringList{Failure}
+                                    << "星海远征" << false << 0 << false;
         QTest::newRow("list null") << ok << TestPeer::Response::ok(giftList(QJsonValue())) << both << QStringList{}
                                    << "星海远征" << true << 0 << false;
         QTest::newRow("no list key") << ok << TestPeer::Response::ok(QJsonObject()) << both << QStringList{}
                                      << "星海远征" << true << 0 << false;
-        QTest::newRow("data null") << ok << TestPeer::Response::ok(QJsonValue()) << both << QStringList{}
-                                   << "星海远征" << true << 0 << false;
+        QTest::newRow("data null") << ok << TestPeer::Response::ok(QJsonValue()) << both << QStringList{} << "星海远征"
+                                   << true << 0 << false;
     }
 
     void whatARefusalLeaves()
@@ -202,8 +212,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.texts.size(), 1);
         QCOMPARE(shown.texts, QStringList{"礼包领取成功，兑换码---XH-7F3K-9Q"});
         // The pack's own game id, not the page's.
-        QCOMPARE(m_peer->requests.last().paramText(),
-                 QStringLiteral("api=getcard&cardid=502&gameid=1008&plat_id=2&tgid=8999&token=tok-42&username=xiaoming"));
+        QCOMPARE(
+            m_peer->requests.last().paramText(),
+            QStringLiteral("api=getcard&cardid=502&gameid=1008&plat_id=2&tgid=8999&token=tok-42&username=xiaoming"));
 
         // The row stays as it was and claims again; a refusal shows the service's words.
         m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::refused(QStringLiteral("礼包已领完")));
@@ -238,7 +249,8 @@ private Q_SLOTS:
         {
             GameDetailVC vc;
             openBuilt(vc);
-            m_peer->respond(QStringLiteral("getcard"), TestPeer::Response::ok(QJsonObject{{"card", "LATE"}}).heldBack());
+            m_peer->respond(QStringLiteral("getcard"),
+                            TestPeer::Response::ok(QJsonObject{{"card", "LATE"}}).heldBack());
             vc.getGift(0);
             QTRY_COMPARE(m_peer->requests.size(), 3);
         }

@@ -22,9 +22,15 @@ Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 namespace {
 QJsonObject game(const QString &name, const QString &description)
 {
-    return {{"id", "12"}, {"gameid", "1007"}, {"gamename", name}, {"app_discount", "3.5"}, {"genrename", "策略"},
-            {"gamedes", description}, {"screenshot1", "http://127.0.0.1:1/s1.png"},
-            {"screenshot2", "http://127.0.0.1:1/s2.png"}, {"screenshot3", "http://127.0.0.1:1/s3.png"}};
+    return {{"id", "12"},
+            {"gameid", "1007"},
+            {"gamename", name},
+            {"app_discount", "3.5"},
+            {"genrename", "策略"},
+            {"gamedes", description},
+            {"screenshot1", "http://127.0.0.1:1/s1.png"},
+            {"screenshot2", "http://127.0.0.1:1/s2.png"},
+            {"screenshot3", "http://127.0.0.1:1/s3.png"}};
 }
 
 QJsonObject twoGifts()

@@ -5,10 +5,10 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "service/AppConfig.h"
 #include "app/kit/OverlayCenter.h"
 #include "home/H5GameDetailVC.h"
 #include "home/PlayH5GameVC.h"
+#include "service/AppConfig.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -24,15 +24,21 @@ Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 namespace {
 QJsonObject bubbles()
 {
-    return {{"id", "31"}, {"gameid", "77"}, {"gamename", "泡泡龙"}, {"app_discount", "5"}, {"genrename", "休闲"},
-            {"gamedes", "点一下就开玩"}, {"h5url", "http://127.0.0.1:1/h5/bubbles.html"}};
+    return {{"id", "31"},
+            {"gameid", "77"},
+            {"gamename", "泡泡龙"},
+            {"app_discount", "5"},
+            {"genrename", "休闲"},
+            {"gamedes", "点一下就开玩"},
+            {"h5url", "http://127.0.0.1:1/h5/bubbles.html"}};
 }
 
 QJsonArray hotGames(int count)
 {
     QJsonArray games;
     for (int i = 0; i < count; ++i)
-        games.append(QJsonObject{{"gamename", QStringLiteral("热门%1").arg(i)}, {"h5url", QStringLiteral("http://h/%1").arg(i)}});
+        games.append(QJsonObject{{"gamename", QStringLiteral("热门%1").arg(i)},
+                                 {"h5url", QStringLiteral("http://h/%1").arg(i)}});
     return games;
 }
 
@@ -56,7 +62,6 @@ class H5GameTest : public QObject
         vc.viewDidLoad();
         QTRY_VERIFY(vc.built());
     }
-
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
@@ -99,11 +104,13 @@ private Q_SLOTS:
         const auto ok = TestPeer::Response::ok(bubbles());
         QTest::newRow("info refused") << TestPeer::Response::refused("游戏已下线") << TestPeer::Response() << 1
                                       << QStringList{"游戏已下线"} << false << false;
-        QTest::newRow("grid refused, silently") << ok << TestPeer::Response::refused("热门维护") << 2 << QStringList{}
-                                                << true << false;
-        QTest::newRow("info without data") << TestPeer::Response::ok(QJsonValue()) << TestPeer::Response::ok(hotGames(2))
-                                           << 2 << QStringList{} << false << true;
-        QTest::newRow("grid data null") << ok << TestPeer::Response::ok(QJsonValue()) << 2 << QStringList{} << true << true;
+        QTest::newRow("grid refused, silently")
+            << ok << TestPeer::Response::refused("热门维护") << 2 << QStringList{} << true << false;
+        QTest::newRow("info without data")
+            << TestPeer::Response::ok(QJsonValue()) << TestPeer::Response::ok(hotGames(2)) << 2 << QStringList{}
+            << false << true;
+        QTest::newRow("grid data null") << ok << TestPeer::Response::ok(QJsonValue()) << 2 << QStringList{} << true
+                                        << true;
     }
 
     void whatARefusalLeaves()
@@ -162,12 +169,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("played");
-        QTest::newRow("default") << "8999" << "8599";
-        QTest::newRow("1234") << "1234" << "1534";
-        QTest::newRow("two characters") << "55" << "55";
-        QTest::newRow("two, second not 5") << "57" << "55";
-        QTest::newRow("one character kept") << "7" << "7";
-        QTest::newRow("empty kept") << "" << "";
+        QTest::newRow("default") << "8999"
+                                 << "8599";
+        QTest::newRow("1234") << "1234"
+                              << "1534";
+        QTest::newRow("two characters") << "55"
+                                        << "55";
+        QTest::newRow("two, second not 5") << "57"
+                                           << "55";
+        QTest::newRow("one character kept") << "7"
+                                            << "7";
+        QTest::newRow("empty kept") << ""
+                                    << "";
     }
 
     void h5Channel()
@@ -182,11 +195,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("marker");
         QTest::addColumn<QString>("h5url");
         QTest::addColumn<QString>("address");
-        QTest::newRow("no marker") << QString() << "http://h/g.html" << "http://h/g.html?tgid=8599";
-        QTest::newRow("marker 1234") << "1234" << "http://h/g.html" << "http://h/g.html?tgid=1534";
-        QTest::newRow("empty marker") << "" << "http://h/g.html" << "http://h/g.html?tgid=";
+        QTest::newRow("no marker") << QString() << "http://h/g.html"
+                                   << "http://h/g.html?tgid=8599";
+        QTest::newRow("marker 1234") << "1234"
+                                     << "http://h/g.html"
+                                     << "http://h/g.html?tgid=1534";
+        QTest::newRow("empty marker") << ""
+                                      << "http://h/g.html"
+                                      << "http://h/g.html?tgid=";
         // Appended as it stands, even after a query.
-        QTest::newRow("query already") << "1234" << "http://h/g.html?lv=2" << "http://h/g.html?lv=2?tgid=1534";
+        QTest::newRow("query already") << "1234"
+                                       << "http://h/g.html?lv=2"
+                                       << "http://h/g.html?lv=2?tgid=1534";
     }
 
     void gameUrlAppendsTheChannel()

@@ -1,16 +1,16 @@
 // The home screen against the scripted peer: what it asks, in which order, and what its
 // lists, banners, played strip, share flow and update prompt hold afterwards.
-#include "RecordingSocialBackend.h"
 #include "AddressCatcher.h"
+#include "RecordingSocialBackend.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
 #include "app/kit/OverlayCenter.h"
-#include "store/AppSettings.h"
 #include "home/HomeVC.h"
 #include "home/ShareTargets.h"
 #include "home/UpdateView.h"
 #include "home/VersionCheck.h"
+#include "store/AppSettings.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
@@ -24,7 +24,9 @@ QJsonArray games(const QString &prefix, int count)
 {
     QJsonArray list;
     for (int i = 1; i <= count; ++i)
-        list.append(QJsonObject{{"id", i}, {"gameid", 1000 + i}, {"gamename", prefix + QString::number(i)},
+        list.append(QJsonObject{{"id", i},
+                                {"gameid", 1000 + i},
+                                {"gamename", prefix + QString::number(i)},
                                 {"h5url", "http://h/" + prefix + QString::number(i) + ".html"}});
     return list;
 }
@@ -100,8 +102,9 @@ private Q_SLOTS:
         const QStringList apis = m_peer->apis();
         QCOMPARE(QSet<QString>(apis.cbegin(), apis.cbegin() + 2), (QSet<QString>{"gamelist", "getversion"}));
         QCOMPARE(apis.at(2), QStringLiteral("indexlunbo"));
-        QCOMPARE(m_peer->first(QStringLiteral("gamelist")).paramText(),
-                 QStringLiteral("api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu="));
+        QCOMPARE(
+            m_peer->first(QStringLiteral("gamelist")).paramText(),
+            QStringLiteral("api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu="));
         QCOMPARE(m_peer->requests.at(2).paramText(), QStringLiteral("api=indexlunbo&client_type=2&tgid=8999"));
         QTRY_COMPARE(home.imgAry().size(), 2);
         QCOMPARE(names(home.gameAry()), QStringList({"手游1", "手游2", "手游3"}));
@@ -127,8 +130,9 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("H5-", 2)));
         home->changeSegment(HomeVC::H5Games);
         QTRY_COMPARE(m_peer->apis(), QStringList({"gamelist", "indexlunbo"}));
-        QCOMPARE(m_peer->requests.at(0).paramText(),
-                 QStringLiteral("api=gamelist&client_type=4&gamename=&genre_name=&page=1&plat_id=&sort=1&tgid=8999&zimu="));
+        QCOMPARE(
+            m_peer->requests.at(0).paramText(),
+            QStringLiteral("api=gamelist&client_type=4&gamename=&genre_name=&page=1&plat_id=&sort=1&tgid=8999&zimu="));
         QTRY_COMPARE(names(home->h5Ary()), QStringList({"H5-1", "H5-2"}));
 
         m_peer->requests.clear();
@@ -237,14 +241,18 @@ private Q_SLOTS:
     void shareTargetsCallTheSdks_data()
     {
         QTest::addColumn<int>("tag");
-        QTest::addColumn<int>("scene");        // WeChat; -1 for QQ
+        QTest::addColumn<int>("scene"); // WeChat; -1 for QQ
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("description");
         QTest::addColumn<int>("cflag");
-        QTest::newRow("101 Moments") << 101 << 1 << "朋友圈标题" << "" << 0;
-        QTest::newRow("102 WeChat chat") << 102 << 0 << "微信标题" << "微信描述" << 0;
-        QTest::newRow("103 QQ chat") << 103 << -1 << "QQ标题" << "QQ描述" << 0;
-        QTest::newRow("104 QQ space") << 104 << -1 << "空间标题" << "空间描述" << 1;
+        QTest::newRow("101 Moments") << 101 << 1 << "朋友圈标题"
+                                     << "" << 0;
+        QTest::newRow("102 WeChat chat") << 102 << 0 << "微信标题"
+                                         << "微信描述" << 0;
+        QTest::newRow("103 QQ chat") << 103 << -1 << "QQ标题"
+                                     << "QQ描述" << 0;
+        QTest::newRow("104 QQ space") << 104 << -1 << "空间标题"
+                                      << "空间描述" << 1;
     }
 
     void shareTargetsCallTheSdks()
@@ -257,9 +265,14 @@ private Q_SLOTS:
         auto backend = std::make_unique<RecordingSocialBackend>();
         RecordingSocialBackend *social = backend.get();
         SocialBackend::install(std::move(backend));
-        const QJsonObject texts{{"icon", m_peer->url().toString() + "/icon.png"}, {"wxg", "朋友圈标题"},
-                                {"wxt", "微信标题"}, {"wxd", "微信描述"}, {"qqt", "QQ标题"}, {"qqd", "QQ描述"},
-                                {"qqzt", "空间标题"}, {"qqzd", "空间描述"}};
+        const QJsonObject texts{{"icon", m_peer->url().toString() + "/icon.png"},
+                                {"wxg", "朋友圈标题"},
+                                {"wxt", "微信标题"},
+                                {"wxd", "微信描述"},
+                                {"qqt", "QQ标题"},
+                                {"qqd", "QQ描述"},
+                                {"qqzt", "空间标题"},
+                                {"qqzd", "空间描述"}};
         m_peer->respond(QStringLiteral("sharejson"), Response::ok(texts));
         auto home = std::make_unique<HomeVC>();
         load(*home);
@@ -349,14 +362,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("own");
         QTest::addColumn<QString>("announced");
         QTest::addColumn<bool>("prompt");
-        QTest::newRow("1.0 < 1.1") << "1.0" << "1.1" << true;
-        QTest::newRow("equal") << "1.1" << "1.1" << false;
-        QTest::newRow("1.10 reads as 1.1") << "1.2" << "1.10" << false;
-        QTest::newRow("1.2.3 reads as 1.2") << "1.1" << "1.2.3" << true;
-        QTest::newRow("own newer") << "2.0" << "1.9" << false;
-        QTest::newRow("not a number") << "1.0" << "abc" << false;
-        QTest::newRow("leading spaces") << "1.0" << "  1.5" << true;
-        QTest::newRow("empty") << "1.0" << "" << false;
+        QTest::newRow("1.0 < 1.1") << "1.0"
+                                   << "1.1" << true;
+        QTest::newRow("equal") << "1.1"
+                               << "1.1" << false;
+        QTest::newRow("1.10 reads as 1.1") << "1.2"
+                                           << "1.10" << false;
+        QTest::newRow("1.2.3 reads as 1.2") << "1.1"
+                                            << "1.2.3" << true;
+        QTest::newRow("own newer") << "2.0"
+                                   << "1.9" << false;
+        QTest::newRow("not a number") << "1.0"
+                                      << "abc" << false;
+        QTest::newRow("leading spaces") << "1.0"
+                                        << "  1.5" << true;
+        QTest::newRow("empty") << "1.0"
+                               << "" << false;
     }
 
     void versionNumbers()

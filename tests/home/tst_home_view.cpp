@@ -56,7 +56,8 @@ class HomeViewTest : public QObject
         return scene.root()->property("navigator").value<Navigator *>();
     }
 
-    static constexpr auto Home = "import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }";
+    static constexpr auto Home
+        = "import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Home\nHomeView { navigator: Navigator {} }";
 
 private Q_SLOTS:
     void initTestCase()

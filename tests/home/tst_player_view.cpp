@@ -2,8 +2,8 @@
 // it came (popped when pushed, dismissed when presented), the web view going with it.
 #include "QmlScene.h"
 #include "TestEnvironment.h"
-#include "service/AppConfig.h"
 #include "app/kit/OverlayCenter.h"
+#include "service/AppConfig.h"
 #include "store/GameModel.h"
 
 #include <QGuiApplication>
@@ -21,7 +21,6 @@ class PlayerViewTest : public QObject
     Q_OBJECT
     TestEnvironment m_env;
     QQmlEngine m_engine;
-
 
 private Q_SLOTS:
     void initTestCase() { m_engine.addImportPath(QStringLiteral("qrc:/")); }
@@ -53,9 +52,11 @@ Item {
         return presented
     }
 })"));
-        const QVariant game = QVariant::fromValue(GameModel::modelWithDict({{"gamename", "泡泡龙"}, {"h5url", "http://127.0.0.1:1/g.html"}}));
+        const QVariant game = QVariant::fromValue(
+            GameModel::modelWithDict({{"gamename", "泡泡龙"}, {"h5url", "http://127.0.0.1:1/g.html"}}));
         QVariant page;
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "pushPlayer", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, game)));
+        QVERIFY(
+            QMetaObject::invokeMethod(scene.root(), "pushPlayer", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, game)));
         auto *pushed = page.value<QQuickItem *>();
         QVERIFY(pushed);
         QCOMPARE(pushed->property("title").toString(), QStringLiteral("泡泡龙"));
@@ -76,7 +77,8 @@ Item {
         QTRY_COMPARE(stack->property("depth").toInt(), 1);
         QTRY_VERIFY2(!web, "the web view goes with the player");
 
-        QVERIFY(QMetaObject::invokeMethod(scene.root(), "presentPlayer", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, game)));
+        QVERIFY(QMetaObject::invokeMethod(scene.root(), "presentPlayer", Q_RETURN_ARG(QVariant, page),
+                                          Q_ARG(QVariant, game)));
         auto *presented = page.value<QQuickItem *>();
         presented->setSize(scene.root()->size());
         scene.click(QmlScene::findUnder(presented, QStringLiteral("backButton")));

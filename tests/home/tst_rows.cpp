@@ -1,7 +1,6 @@
 // The game rows: what a (reused) row shows of its record, "下载" and "开始".
 #include "AddressCatcher.h"
 #include "QmlScene.h"
-#include "AddressCatcher.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
@@ -45,12 +44,19 @@ private Q_SLOTS:
         QmlScene scene(&m_engine);
         QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nGameRow {}"));
         QVERIFY2(!scene.find(QStringLiteral("shoufaTag"))->isVisible(), "no record yet");
-        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(), QStringLiteral("qy_place_head"));
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(),
+                 QStringLiteral("qy_place_head"));
 
-        const GameModel tagged = game({{"gamename", "星海远征"}, {"genre_name", "策略"}, {"shoufa", "首发"},
-                                       {"app_discount", 3.5}, {"gameicon", "http://127.0.0.1:1/a.png"}});
-        const GameModel plain = game({{"gamename", "龙城"}, {"genre_name", "角色扮演"}, {"shoufa", ""},
-                                      {"app_discount", "10"}, {"gameicon", "http://127.0.0.1:1/b.png"}});
+        const GameModel tagged = game({{"gamename", "星海远征"},
+                                       {"genre_name", "策略"},
+                                       {"shoufa", "首发"},
+                                       {"app_discount", 3.5},
+                                       {"gameicon", "http://127.0.0.1:1/a.png"}});
+        const GameModel plain = game({{"gamename", "龙城"},
+                                      {"genre_name", "角色扮演"},
+                                      {"shoufa", ""},
+                                      {"app_discount", "10"},
+                                      {"gameicon", "http://127.0.0.1:1/b.png"}});
         const GameModel fresh = game({{"gamename", "剑歌"}, {"shoufa", "独家"}});
         scene.root()->setProperty("record", QVariant::fromValue(tagged));
         QVERIFY(scene.find(QStringLiteral("shoufaTag"))->isVisible());
@@ -60,7 +66,8 @@ private Q_SLOTS:
         QVERIFY(!scene.find(QStringLiteral("shoufaTag"))->isVisible());
         QCOMPARE(scene.find(QStringLiteral("discount"))->property("text").toString(), QStringLiteral("10折"));
         QCOMPARE(scene.find(QStringLiteral("icon"))->property("source").toUrl(), QUrl("http://127.0.0.1:1/b.png"));
-        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(), QStringLiteral("zbk_place_head"));
+        QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(),
+                 QStringLiteral("zbk_place_head"));
         scene.root()->setProperty("record", QVariant::fromValue(fresh));
         QVERIFY(scene.find(QStringLiteral("shoufaTag"))->isVisible());
         QCOMPARE(scene.find(QStringLiteral("discount"))->property("text").toString(), QStringLiteral("折"));
@@ -71,11 +78,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("plat_id");
         QTest::addColumn<QString>("line");
-        QTest::newRow("3") << "3" << "休闲 | Tamberi";
-        QTest::newRow("5") << "5" << "休闲 | dov";
-        QTest::newRow("4") << "4" << "休闲";
-        QTest::newRow("empty") << "" << "休闲";
-        QTest::newRow("3 with a space") << " 3" << "休闲";
+        QTest::newRow("3") << "3"
+                           << "休闲 | Tamberi";
+        QTest::newRow("5") << "5"
+                           << "休闲 | dov";
+        QTest::newRow("4") << "4"
+                           << "休闲";
+        QTest::newRow("empty") << ""
+                               << "休闲";
+        QTest::newRow("3 with a space") << " 3"
+                                        << "休闲";
     }
 
     void platformLine()

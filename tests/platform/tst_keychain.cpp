@@ -3,8 +3,8 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "store/CredentialStore.h"
-#include "store/KeychainCredentialStore.h"
 #include "store/DBHelper.h"
+#include "store/KeychainCredentialStore.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
@@ -72,7 +72,7 @@ private Q_SLOTS:
 
         for (const QString &secret : {password, firstToken, secondToken}) {
             const QStringList found = TestEnvironment::filesContaining(m_env.home(), secret)
-                + TestEnvironment::filesContaining(m_keyringHome, secret);
+                                      + TestEnvironment::filesContaining(m_keyringHome, secret);
             QVERIFY2(found.isEmpty(), qPrintable(secret + " found in " + found.join(", ")));
         }
         QVERIFY(QFile::exists(DBHelper::defaultPath()));

@@ -98,14 +98,15 @@ private Q_SLOTS:
 
     void otherRecords()
     {
-        const H5ServerModel server = H5ServerModel::modelWithDict(
-            object(R"({"id": 3, "game": "g", "gameid": 30, "pic": "p", "serverid": 12, "times": 1700000000, "type": "1"})"));
+        const H5ServerModel server = H5ServerModel::modelWithDict(object(
+            R"({"id": 3, "game": "g", "gameid": 30, "pic": "p", "serverid": 12, "times": 1700000000, "type": "1"})"));
         QCOMPARE(server.gid, QString("3"));
         QCOMPARE(server.gameid, QString("30"));
         QCOMPARE(server.serverid, QString("12"));
         QCOMPARE(server.times, QString("1700000000"));
 
-        const GiftModel gift = GiftModel::modelWithDict(object(R"({"id": 1, "cardid": 5001, "card": "AB-CD", "gid": 2})"));
+        const GiftModel gift
+            = GiftModel::modelWithDict(object(R"({"id": 1, "cardid": 5001, "card": "AB-CD", "gid": 2})"));
         QCOMPARE(gift.cardid, QString("5001"));
         QCOMPARE(gift.card, QString("AB-CD"));
 
@@ -114,10 +115,7 @@ private Q_SLOTS:
         QCOMPARE(genre.genre_name, QString("策略"));
     }
 
-    void nullShoufaHidesTheTag()
-    {
-        QVERIFY(GameModel::modelWithDict(object(R"({"shoufa": null})")).shoufa.isEmpty());
-    }
+    void nullShoufaHidesTheTag() { QVERIFY(GameModel::modelWithDict(object(R"({"shoufa": null})")).shoufa.isEmpty()); }
 };
 
 QTEST_GUILESS_MAIN(RecordsTest)

@@ -46,7 +46,8 @@ bool ServiceProcess::start(const QStringList &extraArguments)
     const QDeadlineTimer deadline(StartMs);
     while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
-    static const QRegularExpression first(QStringLiteral("^ovenda-service: serving (http://127\\.0\\.0\\.1:[0-9]+)/index\\.php/Zubeka$"));
+    static const QRegularExpression first(
+        QStringLiteral("^ovenda-service: serving (http://127\\.0\\.0\\.1:[0-9]+)/index\\.php/Zubeka$"));
     const QRegularExpressionMatch match = first.match(QString::fromUtf8(m_process.readLine()).trimmed());
     if (!match.hasMatch())
         return false;
@@ -82,7 +83,8 @@ QString ServiceProcess::log()
 QString ServiceProcess::smsCode(const QString &maskedMobile)
 {
     // The service logs the SMS before it answers the request, so the line is normally here already.
-    const QRegularExpression line(QStringLiteral("SMS to %1 .*验证码 ([0-9]{6})").arg(QRegularExpression::escape(maskedMobile)));
+    const QRegularExpression line(
+        QStringLiteral("SMS to %1 .*验证码 ([0-9]{6})").arg(QRegularExpression::escape(maskedMobile)));
     const QDeadlineTimer deadline(LogMs);
     forever {
         QRegularExpressionMatchIterator matches = line.globalMatch(log());

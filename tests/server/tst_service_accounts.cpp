@@ -35,7 +35,8 @@ class ServiceAccountsTest : public QObject
 
     QJsonObject login(const QString &name, const QString &password)
     {
-        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
+        const QJsonObject reply = call(
+            [&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
         remember(reply);
         return reply;
     }
@@ -59,12 +60,16 @@ class ServiceAccountsTest : public QObject
 
     static QJsonObject claim(const QString &user, const QString &token, const QString &cardid, const QString &gameid)
     {
-        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getGift("2", user, token, cardid, gameid, nullptr, ok, fail); });
+        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) {
+            SC::getGift("2", user, token, cardid, gameid, nullptr, ok, fail);
+        });
     }
 
     static QJsonArray giftPage(const QString &gameid, const QString &name, int page)
     {
-        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getGiftList("2", gameid, name, page, nullptr, ok, fail); })
+        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) {
+                   SC::getGiftList("2", gameid, name, page, nullptr, ok, fail);
+               })
             .value("data")
             .toObject()
             .value("list")
@@ -83,7 +88,9 @@ private Q_SLOTS:
     {
         const QJsonObject registered = registerUser("player1", "Secret-Pass-9731");
         QCOMPARE(state(registered), QString("ok"));
-        QVERIFY(QRegularExpression("^[0-9a-f]{32}$").match(registered.value("data").toObject()["token"].toString()).hasMatch());
+        QVERIFY(QRegularExpression("^[0-9a-f]{32}$")
+                    .match(registered.value("data").toObject()["token"].toString())
+                    .hasMatch());
         QCOMPARE(registered.value("data").toObject()["username"].toString(), QString("player1"));
         QCOMPARE(registered.value("data").toObject()["tgid"].toString(), QString("8999"));
 
@@ -97,9 +104,15 @@ private Q_SLOTS:
         QCOMPARE(state(first), QString("ok"));
         const QString code = first.value("data").toObject()["card"].toString();
         QVERIFY(!code.isEmpty());
-        QCOMPARE(claim("player1", token, pack["cardid"].toString(), pack["gameid"].toString()).value("data").toObject()["card"].toString(), code);
+        QCOMPARE(claim("player1", token, pack["cardid"].toString(), pack["gameid"].toString())
+                     .value("data")
+                     .toObject()["card"]
+                     .toString(),
+                 code);
 
-        const QJsonArray mine = call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", "player1", token, nullptr, ok, fail); })
+        const QJsonArray mine = call([&](SuccessBlock ok, FailureBlock fail) {
+                                    SC::getMyGiftList("2", "player1", token, nullptr, ok, fail);
+                                })
                                     .value("data")
                                     .toArray();
         QCOMPARE(mine.size(), 1);
@@ -112,7 +125,9 @@ private Q_SLOTS:
                  })),
                  QString("ok"));
         // A changed password ends the old sessions and the old password.
-        QCOMPARE(msg(call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", "player1", token, nullptr, ok, fail); })),
+        QCOMPARE(msg(call([&](SuccessBlock ok, FailureBlock fail) {
+                     SC::getMyGiftList("2", "player1", token, nullptr, ok, fail);
+                 })),
                  QString("登录已失效，请重新登录"));
         QCOMPARE(msg(login("player1", "Secret-Pass-9731")), QString("用户名或密码错误"));
         QCOMPARE(state(login("player1", "Fresh-Pass-4420")), QString("ok"));
@@ -124,12 +139,29 @@ private Q_SLOTS:
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("password1");
         QTest::addColumn<QString>("msg");
-        QTest::newRow("passwords differ") << "newbie" << "abcdef1" << "abcdef2" << "两次输入的密码不一致";
-        QTest::newRow("password too short") << "newbie" << "abc" << "abc" << "密码长度应为6到20个字符";
-        QTest::newRow("empty name") << "" << "abcdef1" << "abcdef1" << "请输入用户名";
-        QTest::newRow("absent name") << QString() << "abcdef1" << "abcdef1" << "请输入用户名";
-        QTest::newRow("name with a space") << "new bie" << "abcdef1" << "abcdef1" << "用户名不能包含空格或&、=、%等特殊字符";
-        QTest::newRow("name taken") << "demo" << "abcdef1" << "abcdef1" << "该用户名已被注册";
+        QTest::newRow("passwords differ") << "newbie"
+                                          << "abcdef1"
+                                          << "abcdef2"
+                                          << "两次输入的密码不一致";
+        QTest::newRow("password too short") << "newbie"
+                                            << "abc"
+                                            << "abc"
+                                            << "密码长度应为6到20个字符";
+        QTest::newRow("empty name") << ""
+                                    << "abcdef1"
+                                    << "abcdef1"
+                                    << "请输入用户名";
+        QTest::newRow("absent name") << QString() << "abcdef1"
+                                     << "abcdef1"
+                                     << "请输入用户名";
+        QTest::newRow("name with a space") << "new bie"
+                                           << "abcdef1"
+                                           << "abcdef1"
+                                           << "用户名不能包含空格或&、=、%等特殊字符";
+        QTest::newRow("name taken") << "demo"
+                                    << "abcdef1"
+                                    << "abcdef1"
+                                    << "该用户名已被注册";
     }
 
     void registrationRules()
@@ -151,8 +183,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("token");
         QTest::addColumn<QString>("msg");
         QTest::newRow("logged out") << QString() << QString() << "您还没有登录，请先登录";
-        QTest::newRow("wrong token") << "demo" << "0123456789abcdef0123456789abcdef" << "登录已失效，请重新登录";
-        QTest::newRow("another user's token") << "player2" << "" << "登录已失效，请重新登录";
+        QTest::newRow("wrong token") << "demo"
+                                     << "0123456789abcdef0123456789abcdef"
+                                     << "登录已失效，请重新登录";
+        QTest::newRow("another user's token") << "player2"
+                                              << ""
+                                              << "登录已失效，请重新登录";
     }
 
     void accountOperationsCheckTheToken()
@@ -167,9 +203,15 @@ private Q_SLOTS:
         }
         const QList<QJsonObject> replies{
             claim(username, token, "5001", ""),
-            call([&](SuccessBlock ok, FailureBlock fail) { SC::getMyGiftList("2", username, token, nullptr, ok, fail); }),
-            call([&](SuccessBlock ok, FailureBlock fail) { SC::changePassword(username, "abcdefg", "demo1234", token, nullptr, ok, fail); }),
-            call([&](SuccessBlock ok, FailureBlock fail) { SC::bondPhone(username, "123456", "13912345678", token, nullptr, ok, fail); }),
+            call([&](SuccessBlock ok, FailureBlock fail) {
+                SC::getMyGiftList("2", username, token, nullptr, ok, fail);
+            }),
+            call([&](SuccessBlock ok, FailureBlock fail) {
+                SC::changePassword(username, "abcdefg", "demo1234", token, nullptr, ok, fail);
+            }),
+            call([&](SuccessBlock ok, FailureBlock fail) {
+                SC::bondPhone(username, "123456", "13912345678", token, nullptr, ok, fail);
+            }),
         };
         for (const QJsonObject &reply : replies)
             QCOMPARE(this->msg(reply), msg);
@@ -178,12 +220,16 @@ private Q_SLOTS:
     void passwordRecoveryWithSmsCode()
     {
         // The recovery screen percent-encodes the account name of its code request.
-        QCOMPARE(state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("%64emo", QString(), nullptr, ok, fail); })), QString("ok"));
+        QCOMPARE(state(call(
+                     [](SuccessBlock ok, FailureBlock fail) { SC::getCode("%64emo", QString(), nullptr, ok, fail); })),
+                 QString("ok"));
         const QString code = m_service.smsCode("138****8000");
         QCOMPARE(code.size(), 6);
         const QString wrong = code == "000000" ? "111111" : "000000";
         const auto reset = [](const QString &password, const QString &c) {
-            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getBackPassword("demo", password, c, nullptr, ok, fail); });
+            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) {
+                SC::getBackPassword("demo", password, c, nullptr, ok, fail);
+            });
         };
         m_secrets << "Recovered-77";
         QCOMPARE(msg(reset("Recovered-77", wrong)), QString("验证码错误"));
@@ -201,15 +247,17 @@ private Q_SLOTS:
                      SC::getCode("%E5%BC%A0%E4%B8%89%E4%B8%B0", QString(), nullptr, ok, fail);
                  })),
                  QString("该账号未绑定手机号，无法找回密码"));
-        QCOMPARE(msg(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("nobody", QString(), nullptr, ok, fail); })),
-                 QString("该账号不存在"));
+        QCOMPARE(
+            msg(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("nobody", QString(), nullptr, ok, fail); })),
+            QString("该账号不存在"));
     }
 
     void bindingAPhone()
     {
         const QString token = signIn("张无忌", "Taiji-Fist-2");
         const auto requestCode = [](const QString &mobile) {
-            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getCode("", mobile, nullptr, ok, fail); });
+            return ServiceCall::run(
+                [=](SuccessBlock ok, FailureBlock fail) { SC::getCode("", mobile, nullptr, ok, fail); });
         };
         QCOMPARE(msg(requestCode("12345")), QString("请输入正确的11位手机号码"));
         QCOMPARE(msg(requestCode("13800138000")), QString("该手机号已绑定其他账号"));
@@ -270,8 +318,11 @@ private Q_SLOTS:
                 for (const QJsonValue &c : entry["codes"].toArray())
                     pool.insert(c.toString());
         QCOMPARE(codes, pool);
-        QCOMPARE(claim("claimer0", login("claimer0", "Claim-Pass-1").value("data").toObject()["token"].toString(), pack["cardid"].toString(), "")
-                     .value("state").toString(), QString("ok")); // and keeps it after the pool is empty
+        QCOMPARE(claim("claimer0", login("claimer0", "Claim-Pass-1").value("data").toObject()["token"].toString(),
+                       pack["cardid"].toString(), "")
+                     .value("state")
+                     .toString(),
+                 QString("ok")); // and keeps it after the pool is empty
     }
 
     void feedbackRules_data()
@@ -280,14 +331,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("qq");
         QTest::addColumn<QString>("content");
         QTest::addColumn<QString>("msg"); // empty: accepted
-        const QString twenty = QString::fromLatin1(QUrl::toPercentEncoding(QString("希望增加更多休闲益智类的小游戏，") + "谢谢你们！\n"));
-        QTest::newRow("accepted, encoded Chinese") << "" << "12345678" << twenty << "";
-        QTest::newRow("accepted, plain text") << "13912345678" << "" << "The H5 snake game is great fun!" << "";
-        QTest::newRow("no contact") << "" << "" << twenty << "请填写QQ号或手机号码，方便我们联系您";
-        QTest::newRow("bad QQ") << "" << "12ab" << twenty << "QQ号格式不正确";
-        QTest::newRow("bad phone") << "555" << "" << twenty << "手机号码格式不正确";
-        QTest::newRow("19 characters") << "" << "12345678" << QString(19, 'x') << "意见反馈至少需要20个字符";
-        QTest::newRow("padding does not count") << "" << "12345678" << "   short text   %20%20%20%20" << "意见反馈至少需要20个字符";
+        const QString twenty = QString::fromLatin1(
+            QUrl::toPercentEncoding(QString("希望增加更多休闲益智类的小游戏，") + "谢谢你们！\n"));
+        QTest::newRow("accepted, encoded Chinese") << ""
+                                                   << "12345678" << twenty << "";
+        QTest::newRow("accepted, plain text") << "13912345678"
+                                              << ""
+                                              << "The H5 snake game is great fun!"
+                                              << "";
+        QTest::newRow("no contact") << ""
+                                    << "" << twenty << "请填写QQ号或手机号码，方便我们联系您";
+        QTest::newRow("bad QQ") << ""
+                                << "12ab" << twenty << "QQ号格式不正确";
+        QTest::newRow("bad phone") << "555"
+                                   << "" << twenty << "手机号码格式不正确";
+        QTest::newRow("19 characters") << ""
+                                       << "12345678" << QString(19, 'x') << "意见反馈至少需要20个字符";
+        QTest::newRow("padding does not count") << ""
+                                                << "12345678"
+                                                << "   short text   %20%20%20%20"
+                                                << "意见反馈至少需要20个字符";
     }
 
     void feedbackRules()
@@ -323,7 +386,9 @@ private Q_SLOTS:
         QCOMPARE(state(login("scanner1", "Scan-Pass-1414")), QString("ok"));
         const QJsonObject pack = giftPage("", "", 2).first().toObject();
         QCOMPARE(state(claim("scanner2", second, pack["cardid"].toString(), pack["gameid"].toString())), QString("ok"));
-        QCOMPARE(state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("demo", QString(), nullptr, ok, fail); })), QString("ok"));
+        QCOMPARE(
+            state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("demo", QString(), nullptr, ok, fail); })),
+            QString("ok"));
         const QString code = m_service.smsCode("138****8000");
         m_secrets << "Scan-Recovered-1732";
         QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {

@@ -121,19 +121,25 @@ private Q_SLOTS:
         QTest::newRow("H5 catalogue") << QStringList{"", "", "", "", "4"} << Pick(h5);
         QTest::newRow("H5 of platform 5") << QStringList{"", "", "5", "", "4"}
                                           << Pick([](const QJsonObject &g) { return g["plat_id"].toString() == "5"; });
-        QTest::newRow("name, plain") << QStringList{"泡泡", "", "", "", "4"}
-                                     << Pick([=](const QJsonObject &g) { return h5(g) && g["gamename"].toString().contains("泡泡"); });
-        QTest::newRow("name, percent-encoded") << QStringList{"%E6%B3%A1%E6%B3%A1", "", "", "", "4"}
-                                               << Pick([=](const QJsonObject &g) { return h5(g) && g["gamename"].toString().contains("泡泡"); });
-        QTest::newRow("name with a LIKE wildcard") << QStringList{"%25", "", "2", "", "2"} << Pick([](const QJsonObject &) { return false; });
+        QTest::newRow("name, plain") << QStringList{"泡泡", "", "", "", "4"} << Pick([=](const QJsonObject &g) {
+            return h5(g) && g["gamename"].toString().contains("泡泡");
+        });
+        QTest::newRow("name, percent-encoded")
+            << QStringList{"%E6%B3%A1%E6%B3%A1", "", "", "", "4"}
+            << Pick([=](const QJsonObject &g) { return h5(g) && g["gamename"].toString().contains("泡泡"); });
+        QTest::newRow("name with a LIKE wildcard")
+            << QStringList{"%25", "", "2", "", "2"} << Pick([](const QJsonObject &) { return false; });
         QTest::newRow("letter") << QStringList{"", "X", "2", "", "2"}
                                 << Pick([=](const QJsonObject &g) { return mobile(g) && g["zimu"].toString() == "X"; });
-        QTest::newRow("letter, lower case") << QStringList{"", "x", "2", "", "2"}
-                                            << Pick([=](const QJsonObject &g) { return mobile(g) && g["zimu"].toString() == "X"; });
-        QTest::newRow("genre, percent-encoded") << QStringList{"", "", "2", "%E8%A7%92%E8%89%B2%E6%89%AE%E6%BC%94", "2"}
-                                                << Pick([=, this](const QJsonObject &g) { return mobile(g) && genreName(g) == "角色扮演"; });
+        QTest::newRow("letter, lower case")
+            << QStringList{"", "x", "2", "", "2"}
+            << Pick([=](const QJsonObject &g) { return mobile(g) && g["zimu"].toString() == "X"; });
+        QTest::newRow("genre, percent-encoded")
+            << QStringList{"", "", "2", "%E8%A7%92%E8%89%B2%E6%89%AE%E6%BC%94", "2"}
+            << Pick([=, this](const QJsonObject &g) { return mobile(g) && genreName(g) == "角色扮演"; });
         QTest::newRow("all genres tile") << QStringList{"", "", "2", "全部类型", "2"} << Pick(mobile);
-        QTest::newRow("unknown genre") << QStringList{"", "", "2", "没有这个类型", "2"} << Pick([](const QJsonObject &) { return false; });
+        QTest::newRow("unknown genre") << QStringList{"", "", "2", "没有这个类型", "2"}
+                                       << Pick([](const QJsonObject &) { return false; });
     }
 
     void listsFilterLikeTheCatalogue()
@@ -158,7 +164,8 @@ private Q_SLOTS:
 
     void pagesAreFullUntilTheEnd()
     {
-        const int mobileGames = expectedIds([](const QJsonObject &g) { return g["client_type"].toString() == "2"; }).size();
+        const int mobileGames
+            = expectedIds([](const QJsonObject &g) { return g["client_type"].toString() == "2"; }).size();
         const int lastPage = (mobileGames + 9) / 10;
         QCOMPARE(page("", "", "2", "", 1, "2", 1).size(), 10);
         QCOMPARE(page("", "", "2", "", lastPage, "2", 1).size(), mobileGames - (lastPage - 1) * 10);
@@ -177,7 +184,8 @@ private Q_SLOTS:
     {
         QFETCH(int, sort);
         const QJsonArray games = allPages("", "", "2", "", "2", sort);
-        QCOMPARE(games.size(), expectedIds([](const QJsonObject &g) { return g["client_type"].toString() == "2"; }).size());
+        QCOMPARE(games.size(),
+                 expectedIds([](const QJsonObject &g) { return g["client_type"].toString() == "2"; }).size());
         for (int i = 1; i < games.size(); ++i) {
             const double before = games[i - 1]["app_discount"].toString().toDouble();
             const double after = games[i]["app_discount"].toString().toDouble();
@@ -221,7 +229,8 @@ private Q_SLOTS:
     void gameInfoByIdOrGameid()
     {
         const auto info = [](const QString &id, const QString &gameid, const QString &platform) {
-            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::getGameInfo(id, gameid, platform, nullptr, ok, fail); });
+            return ServiceCall::run(
+                [=](SuccessBlock ok, FailureBlock fail) { SC::getGameInfo(id, gameid, platform, nullptr, ok, fail); });
         };
         QCOMPARE(info("1", "", "2").value("data").toObject().value("gameid").toString(), QString("1001"));
         QCOMPARE(info("", "1001", "2").value("data").toObject().value("id").toString(), QString("1"));
@@ -235,14 +244,17 @@ private Q_SLOTS:
 
     void hotGamesAndGenres()
     {
-        for (const auto &[platform, section] : {std::pair{QString("2"), QString("hot_mobile")}, {QString("3"), QString("hot_h5")}}) {
-            const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::getHotGame(platform, nullptr, ok, fail); });
+        for (const auto &[platform, section] :
+             {std::pair{QString("2"), QString("hot_mobile")}, {QString("3"), QString("hot_h5")}}) {
+            const QJsonObject reply
+                = call([&](SuccessBlock ok, FailureBlock fail) { SC::getHotGame(platform, nullptr, ok, fail); });
             QList<QString> expected;
             for (const QJsonValue &id : m_catalogue.value(section).toArray())
                 expected << QString::number(id.toInt());
             QCOMPARE(ids(reply.value("data").toArray()), expected);
         }
-        const QJsonObject genres = call([](SuccessBlock ok, FailureBlock fail) { SC::getGenretypeList("2", nullptr, ok, fail); });
+        const QJsonObject genres
+            = call([](SuccessBlock ok, FailureBlock fail) { SC::getGenretypeList("2", nullptr, ok, fail); });
         QCOMPARE(genres.value("data").toArray().size(), m_catalogue.value("genres").toArray().size());
         QCOMPARE(genres.value("data").toArray().first()["genre_name"].toString(), QString("角色扮演"));
     }
@@ -262,10 +274,12 @@ private Q_SLOTS:
         QFETCH(int, platform);
         QFETCH(int, type);
         const QDate day = Today.addDays(type - 1);
-        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) { SC::getOpenServerList(platform, type, nullptr, ok, fail); });
+        const QJsonObject reply = call(
+            [&](SuccessBlock ok, FailureBlock fail) { SC::getOpenServerList(platform, type, nullptr, ok, fail); });
         QStringList expected;
         for (const QJsonValue &opening : m_catalogue.value("openings").toArray())
-            if (opening["day"].toInt() == type - 1 && clientType(opening["game"].toInt()) == (platform == 2 ? "2" : "4"))
+            if (opening["day"].toInt() == type - 1
+                && clientType(opening["game"].toInt()) == (platform == 2 ? "2" : "4"))
                 expected << opening["time"].toString() + " " + opening["serverid"].toString();
         QStringList got;
         const QString timeKey = platform == 2 ? "begintime" : "times";
@@ -284,7 +298,8 @@ private Q_SLOTS:
     {
         const QJsonArray games = page("", "", "2", "", 1, "2", 1);
         const QJsonArray h5 = page("", "", "", "", 1, "4", 1);
-        const QJsonObject banners = call([](SuccessBlock ok, FailureBlock fail) { SC::getImage("2", nullptr, ok, fail); });
+        const QJsonObject banners
+            = call([](SuccessBlock ok, FailureBlock fail) { SC::getImage("2", nullptr, ok, fail); });
         const QJsonObject share = call([](SuccessBlock ok, FailureBlock fail) { SC::getShare(nullptr, ok, fail); });
         const QJsonObject version = call([](SuccessBlock ok, FailureBlock fail) { SC::getVersion(nullptr, ok, fail); });
         const QJsonObject download = call([&](SuccessBlock ok, FailureBlock fail) {
@@ -335,14 +350,18 @@ private Q_SLOTS:
 
     void missingContentIs404()
     {
-        for (const QString &path : {"/img/nothing.png", "/img/../catalogue.db", "/h5/nothing.html", "/index.php/index/download?gameid=3001"})
-            QCOMPARE(get(m_service.url().toString() + path)->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
+        for (const QString &path :
+             {"/img/nothing.png", "/img/../catalogue.db", "/h5/nothing.html", "/index.php/index/download?gameid=3001"})
+            QCOMPARE(
+                get(m_service.url().toString() + path)->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                404);
     }
 
     void downloadsAreForMobileGamesOnly()
     {
         const auto download = [](const QString &gameid) {
-            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::downGame("2", gameid, "3", nullptr, ok, fail); });
+            return ServiceCall::run(
+                [=](SuccessBlock ok, FailureBlock fail) { SC::downGame("2", gameid, "3", nullptr, ok, fail); });
         };
         QCOMPARE(download("3001").value("state").toString(), QString("error"));
         QCOMPARE(download("nope").value("msg").toString(), QString("该游戏不存在或已下架"));

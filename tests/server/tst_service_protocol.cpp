@@ -31,8 +31,8 @@ class ServiceProtocolTest : public QObject
     {
         QNetworkRequest request(m_service.endpoint());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        QNetworkReply *reply = verb == QNetworkAccessManager::PostOperation ? m_manager.post(request, body)
-                                                                              : m_manager.get(request);
+        QNetworkReply *reply
+            = verb == QNetworkAccessManager::PostOperation ? m_manager.post(request, body) : m_manager.get(request);
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
             done.wait(60000);
@@ -72,9 +72,8 @@ private Q_SLOTS:
     void bothWireFormsAreUnderstood()
     {
         // The asynchronous form (form-encoded) through the client's own transport...
-        const QJsonObject version = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
-            ServerController::getVersion(nullptr, ok, fail);
-        });
+        const QJsonObject version = ServiceCall::run(
+            [](SuccessBlock ok, FailureBlock fail) { ServerController::getVersion(nullptr, ok, fail); });
         QCOMPARE(version.value("state").toString(), QString("ok"));
         // ...and the synchronous form ("data=" + the raw envelope).
         const auto login = ServerController::synchronousLogin("demo", "demo1234");
@@ -96,12 +95,13 @@ private Q_SLOTS:
         QFETCH(QString, curlData);
         const QString text = "api=login&password=demo1234&tgid=8999&username=demo";
         const QByteArray keyHex = QByteArray("r5tw8k1z").toHex();
-        const QString script =
-            QString("text='%1'; sign=$(printf %s \"${text}p3xq7m2d\" | openssl dgst -md5 -r | cut -c1-32 | tr a-f A-F);"
-                    " b64=$(printf %s \"$text&sign=$sign\" | openssl enc -des-cbc -K %2 -iv %2 -provider legacy"
-                    " -provider default -base64 -A);"
-                    " curl -s -X POST %3 %4")
-                .arg(text, QString::fromLatin1(keyHex), m_service.endpoint().toString(), curlData);
+        const QString script
+            = QString(
+                  "text='%1'; sign=$(printf %s \"${text}p3xq7m2d\" | openssl dgst -md5 -r | cut -c1-32 | tr a-f A-F);"
+                  " b64=$(printf %s \"$text&sign=$sign\" | openssl enc -des-cbc -K %2 -iv %2 -provider legacy"
+                  " -provider default -base64 -A);"
+                  " curl -s -X POST %3 %4")
+                  .arg(text, QString::fromLatin1(keyHex), m_service.endpoint().toString(), curlData);
         const QJsonObject reply = QJsonDocument::fromJson(shell(script)).object();
         QCOMPARE(reply.value("state").toString(), QString("ok"));
         QCOMPARE(reply.value("data").toObject().value("username").toString(), QString("demo"));
@@ -115,8 +115,10 @@ private Q_SLOTS:
         const QString version = "api=getversion&tgid=8999&type=2";
         const QByteArray valid = envelopeBody(version);
         const QByteArray unsigned_ = "data=" + QUrl::toPercentEncoding(*EncDec::encryptUseDES(version));
-        const QByteArray badSign = "data=" + QUrl::toPercentEncoding(*EncDec::encryptUseDES(version + "&sign=" + QString(32, 'A')));
-        const QByteArray otherKey = "data=" + QUrl::toPercentEncoding(*EncDec::encryptUseDES(version + "&sign=x", "zzzzzzzz"));
+        const QByteArray badSign
+            = "data=" + QUrl::toPercentEncoding(*EncDec::encryptUseDES(version + "&sign=" + QString(32, 'A')));
+        const QByteArray otherKey
+            = "data=" + QUrl::toPercentEncoding(*EncDec::encryptUseDES(version + "&sign=x", "zzzzzzzz"));
         QTest::newRow("garbage") << QByteArray("hello world") << "请求缺少data参数";
         QTest::newRow("empty body") << QByteArray() << "请求缺少data参数";
         QTest::newRow("not base64") << QByteArray("data=@@@!!") << "请求数据无法解密";
@@ -167,7 +169,8 @@ private Q_SLOTS:
         for (int id = 7; id <= 40; ++id) {
             QNetworkRequest request(m_service.endpoint());
             request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-            replies << m_manager.post(request, envelopeBody(QString("api=gameinfo&gameid=&id=%1&plat_id=2&tgid=8999").arg(id)));
+            replies << m_manager.post(request,
+                                      envelopeBody(QString("api=gameinfo&gameid=&id=%1&plat_id=2&tgid=8999").arg(id)));
         }
         for (int i = 0; i < replies.size(); ++i) {
             QNetworkReply *reply = replies.at(i);

@@ -34,7 +34,8 @@ class ServiceStartupTest : public QObject
 
     static QJsonObject login(const QString &user, const QString &password)
     {
-        return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(user, password, nullptr, ok, fail); });
+        return ServiceCall::run(
+            [=](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(user, password, nullptr, ok, fail); });
     }
 
 private Q_SLOTS:
@@ -78,12 +79,12 @@ private Q_SLOTS:
         ServiceProcess service;
         QVERIFY(service.start({"--announce-version", "1.3", "--force-update", "--page-size", "4"}));
         TestEnvironment::useService(service.url(), 30000);
-        const QJsonObject version = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getVersion(nullptr, ok, fail); });
+        const QJsonObject version
+            = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getVersion(nullptr, ok, fail); });
         QCOMPARE(version.value("data").toObject().value("v").toString(), QString("1.3"));
         QCOMPARE(version.value("data").toObject().value("f").toString(), QString("1"));
-        const QJsonObject games = ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
-            SC::getGameList("", "", "2", "", 1, "2", 1, nullptr, ok, fail);
-        });
+        const QJsonObject games = ServiceCall::run(
+            [](SuccessBlock ok, FailureBlock fail) { SC::getGameList("", "", "2", "", 1, "2", 1, nullptr, ok, fail); });
         QCOMPARE(games.value("data").toArray().size(), 4);
     }
 
@@ -96,7 +97,9 @@ private Q_SLOTS:
             TestEnvironment::useService(service.url(), 30000);
             QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
                          SC::regWithUsername("keeper", "Keep-Me-42", "Keep-Me-42", nullptr, ok, fail);
-                     }).value("state").toString(),
+                     })
+                         .value("state")
+                         .toString(),
                      QString("ok"));
         }
         {
@@ -128,9 +131,12 @@ private Q_SLOTS:
         ServiceProcess service(data.path());
         QVERIFY(service.start());
         TestEnvironment::useService(service.url(), 30000);
-        QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getGenretypeList("2", nullptr, ok, fail); })
-                     .value("data").toArray().size(),
-                 10);
+        QCOMPARE(
+            ServiceCall::run([](SuccessBlock ok, FailureBlock fail) { SC::getGenretypeList("2", nullptr, ok, fail); })
+                .value("data")
+                .toArray()
+                .size(),
+            10);
     }
 };
 

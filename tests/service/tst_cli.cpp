@@ -42,7 +42,10 @@ private Q_SLOTS:
     {
         const Run run = cli({"envelope", "api=getversion&tgid=8999&type=2"});
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(run.out, QByteArray("Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ"));
+        QCOMPARE(
+            run.out,
+            QByteArray(
+                "Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ"));
     }
 
     void envelopeTooLongExits2()
@@ -172,8 +175,9 @@ private Q_SLOTS:
                                              "genre_name page(integer) client_type sort(integer)\n");
         QTest::newRow("none expected") << QStringList{"call", "getVersion", "x"}
                                        << QByteArray("getVersion takes 0 argument(s): getVersion\n");
-        QTest::newRow("blocking login count") << QStringList{"call", "synchronousLogin", "a"}
-                                              << QByteArray("synchronousLogin takes 2 argument(s): username password\n");
+        QTest::newRow("blocking login count")
+            << QStringList{"call", "synchronousLogin", "a"}
+            << QByteArray("synchronousLogin takes 2 argument(s): username password\n");
         QTest::newRow("integer") << QStringList{"call", "getGameList", "a", "b", "c", "d", "1", "e", "x"}
                                  << QByteArray("sort: \"x\" is not an integer\n");
     }

@@ -19,9 +19,8 @@ class EnvelopeTest : public QObject
     {
         QProcess openssl;
         const QByteArray keyHex = QByteArray("r5tw8k1z").toHex();
-        openssl.start(QStringLiteral("openssl"),
-                      {"enc", "-des-cbc", "-K", keyHex, "-iv", keyHex, "-provider", "legacy", "-provider",
-                       "default", "-base64", "-A"});
+        openssl.start(QStringLiteral("openssl"), {"enc", "-des-cbc", "-K", keyHex, "-iv", keyHex, "-provider", "legacy",
+                                                  "-provider", "default", "-base64", "-A"});
         openssl.write(plaintext);
         openssl.closeWriteChannel();
         // Already ended counts as ended: waitForFinished() says false for a finished process.
@@ -43,16 +42,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("version") << "api=getversion&tgid=8999&type=2"
-                                 << "Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ";
+        QTest::newRow("version")
+            << "api=getversion&tgid=8999&type=2"
+            << "Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ";
         QTest::newRow("empty values, plus signs")
             << "api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu="
-            << "FhAtwhiKMd3QtB%2BekK3G8LKFqfYH8aMmMZS5ie/JECUol/Pvq0kmYLtDeBiiHc6Du2nYxYJEGoYkS/6y8x68WMgvYnxm2AR72xxGObWNMv26uz9wD8sZ7ilOK1YsHLjGTspkj5Swoi1r2uEqYxeKPI3QxpfEfXP2dAQ9tJ8ckyY=";
+            << "FhAtwhiKMd3QtB%2BekK3G8LKFqfYH8aMmMZS5ie/JECUol/Pvq0kmYLtDeBiiHc6Du2nYxYJEGoYkS/"
+               "6y8x68WMgvYnxm2AR72xxGObWNMv26uz9wD8sZ7ilOK1YsHLjGTspkj5Swoi1r2uEqYxeKPI3QxpfEfXP2dAQ9tJ8ckyY=";
         QTest::newRow("chinese as utf-8")
-            << QStringLiteral("api=gamelist&client_type=2&gamename=星辰幻想&genre_name=角色扮演&page=2&plat_id=2&sort=1&tgid=8999&zimu=")
-            << "FhAtwhiKMd3QtB%2BekK3G8LKFqfYH8aMmMZS5ie/JECW/VQkIs4eBwgRB6TnbRd2mi1MdHvAxPXJ9%2Boa5C9rnKV/W9uPz5pbIASq68tHix5OsHrVLBjgX4lWQiDF5WuoFrKBozizEJ9fINYLSYZnnboab92yy4qR6bKWIY0QbgxqTrjLBTDm0z4WRuVc7cqizAXewVIAukyw=";
+            << QStringLiteral("api=gamelist&client_type=2&gamename=星辰幻想&genre_name=角色扮演&page=2&plat_id=2&sort="
+                              "1&tgid=8999&zimu=")
+            << "FhAtwhiKMd3QtB%2BekK3G8LKFqfYH8aMmMZS5ie/JECW/VQkIs4eBwgRB6TnbRd2mi1MdHvAxPXJ9%2Boa5C9rnKV/"
+               "W9uPz5pbIASq68tHix5OsHrVLBjgX4lWQiDF5WuoFrKBozizEJ9fINYLSYZnnboab92yy4qR6bKWIY0QbgxqTrjLBTDm0z4WRuVc7cq"
+               "izAXewVIAukyw=";
         QTest::newRow("login") << "api=login&password=p1&tgid=8999&username=demo"
-                               << "isirIaVtvGagbtGJQ/OIER4lRQ8NMJ1AC0RLX8ny%2B5vv7HlQVH7ftmD%2BBJGk8tfAw67MueEryOttvfGHjvNle3PKzyBHQc5xfqAJu4rpQf1NhVHwxEEtLA==";
+                               << "isirIaVtvGagbtGJQ/"
+                                  "OIER4lRQ8NMJ1AC0RLX8ny%2B5vv7HlQVH7ftmD%"
+                                  "2BBJGk8tfAw67MueEryOttvfGHjvNle3PKzyBHQc5xfqAJu4rpQf1NhVHwxEEtLA==";
     }
 
     void envelopeMatchesOpenSsl()
@@ -87,10 +93,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
-        const QByteArray good = "Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ";
+        const QByteArray good
+            = "Jxp9LBMbtHViypngHYnaQ5dIxEVjhbQjW/qkFmDH7J2x1VcomhXO/3JSVCEUY1Pv9HH1Q6nY5SjP69bMIWO0ORaoIq4PXOsJ";
         QTest::newRow("no field") << QByteArray("other=1") << int(EnvelopeReader::Status::NoDataField);
         QTest::newRow("garbage") << QByteArray("data=!!!") << int(EnvelopeReader::Status::Undecipherable);
-        QTest::newRow("truncated") << "data=" + good.left(good.size() - 9) << int(EnvelopeReader::Status::Undecipherable);
+        QTest::newRow("truncated") << "data=" + good.left(good.size() - 9)
+                                   << int(EnvelopeReader::Status::Undecipherable);
         const auto unsigned_ = EncDec::encryptUseDES(QStringLiteral("api=getversion"), "r5tw8k1z");
         QTest::newRow("no sign") << "data=" + unsigned_->toUtf8() << int(EnvelopeReader::Status::NoSign);
         const auto badSign = EncDec::encryptUseDES(QStringLiteral("api=getversion&sign=0123"), "r5tw8k1z");

@@ -44,12 +44,15 @@ private Q_SLOTS:
                                                 << "api=getVeriCode&mobile=13800138000&tgid=8999&username=";
         QTest::newRow("modify_pwd") << Call([] { SC::changePassword("u1", "new", "old", "tk", nullptr, {}, {}); })
                                     << "api=modify_pwd&oldpassword=old&password=new&tgid=8999&token=tk&username=u1";
-        QTest::newRow("user_bound_mobile") << Call([] { SC::bondPhone("u1", "654321", "139", "tk", nullptr, {}, {}); })
-                                           << "api=user_bound_mobile&code=654321&mobile=139&tgid=8999&token=tk&username=u1";
-        QTest::newRow("gamelist") << Call([] { SC::getGameList("", "", "2", "", 1, "2", 1, nullptr, {}, {}); })
-                                  << "api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu=";
-        QTest::newRow("gamelist filters") << Call([] { SC::getGameList("%E6%98%9F", "X", "", "a&b=c", 12, "4", 3, nullptr, {}, {}); })
-                                          << "api=gamelist&client_type=4&gamename=%E6%98%9F&genre_name=a&b=c&page=12&plat_id=&sort=3&tgid=8999&zimu=X";
+        QTest::newRow("user_bound_mobile")
+            << Call([] { SC::bondPhone("u1", "654321", "139", "tk", nullptr, {}, {}); })
+            << "api=user_bound_mobile&code=654321&mobile=139&tgid=8999&token=tk&username=u1";
+        QTest::newRow("gamelist") << Call([] {
+            SC::getGameList("", "", "2", "", 1, "2", 1, nullptr, {}, {});
+        }) << "api=gamelist&client_type=2&gamename=&genre_name=&page=1&plat_id=2&sort=1&tgid=8999&zimu=";
+        QTest::newRow("gamelist filters") << Call([] {
+            SC::getGameList("%E6%98%9F", "X", "", "a&b=c", 12, "4", 3, nullptr, {}, {});
+        }) << "api=gamelist&client_type=4&gamename=%E6%98%9F&genre_name=a&b=c&page=12&plat_id=&sort=3&tgid=8999&zimu=X";
         QTest::newRow("indexlunbo") << Call([] { SC::getImage("2", nullptr, {}, {}); })
                                     << "api=indexlunbo&client_type=2&tgid=8999";
         QTest::newRow("gameinfo") << Call([] { SC::getGameInfo("17", "235", "2", nullptr, {}, {}); })
@@ -64,13 +67,15 @@ private Q_SLOTS:
                                        << "api=mycardstrlist&plat_id=2&tgid=8999&token=tk&username=u1";
         QTest::newRow("getcard") << Call([] { SC::getGift("2", "u1", "tk", "5001", "235", nullptr, {}, {}); })
                                  << "api=getcard&cardid=5001&gameid=235&plat_id=2&tgid=8999&token=tk&username=u1";
-        QTest::newRow("my_jianyi") << Call([] { SC::submitSuggest("u1", "tk", "139", "10001", "text", nullptr, {}, {}); })
-                                   << "api=my_jianyi&content=text&mobile=139&qq=10001&tgid=8999&token=tk&username=u1";
+        QTest::newRow("my_jianyi") << Call([] {
+            SC::submitSuggest("u1", "tk", "139", "10001", "text", nullptr, {}, {});
+        }) << "api=my_jianyi&content=text&mobile=139&qq=10001&tgid=8999&token=tk&username=u1";
         QTest::newRow("kaifubiao") << Call([] { SC::getOpenServerList(3, 2, nullptr, {}, {}); })
                                    << "api=kaifubiao&plat_id=3&tgid=8999&type=2";
         QTest::newRow("gamegenrelist") << Call([] { SC::getGenretypeList("2", nullptr, {}, {}); })
                                        << "api=gamegenrelist&plat_id=2&tgid=8999";
-        QTest::newRow("getversion") << Call([] { SC::getVersion(nullptr, {}, {}); }) << "api=getversion&tgid=8999&type=2";
+        QTest::newRow("getversion") << Call([] { SC::getVersion(nullptr, {}, {}); })
+                                    << "api=getversion&tgid=8999&type=2";
         QTest::newRow("sharejson") << Call([] { SC::getShare(nullptr, {}, {}); }) << "api=sharejson&tgid=8999&type=2";
         QTest::newRow("downloadgame") << Call([] { SC::downGame("2", "235", "3", nullptr, {}, {}); })
                                       << "api=downloadgame&client_type=3&gameid=235&plat_id=2&tgid=8999";
@@ -102,7 +107,9 @@ private Q_SLOTS:
         QCOMPARE(m_peer.requests.size(), 1);
         // The envelope of "api=login&password=p1&tgid=8999&username=demo", made with OpenSSL.
         QCOMPARE(m_peer.requests.first().rawBody,
-                 QByteArray("data=isirIaVtvGagbtGJQ/OIER4lRQ8NMJ1AC0RLX8ny%2B5vv7HlQVH7ftmD%2BBJGk8tfAw67MueEryOttvfGHjvNle3PKzyBHQc5xfqAJu4rpQf1NhVHwxEEtLA=="));
+                 QByteArray("data=isirIaVtvGagbtGJQ/"
+                            "OIER4lRQ8NMJ1AC0RLX8ny%2B5vv7HlQVH7ftmD%"
+                            "2BBJGk8tfAw67MueEryOttvfGHjvNle3PKzyBHQc5xfqAJu4rpQf1NhVHwxEEtLA=="));
     }
 
     void tooLongForTheEnvelopeSendsNothing()
@@ -110,9 +117,9 @@ private Q_SLOTS:
         QString error;
         bool succeeded = false;
         QTest::ignoreMessage(QtWarningMsg, "DES加密失败");
-        ServerController::submitSuggest("u1", "tk", "", "", QString(1100, 'x'), nullptr,
-                                        [&](const QJsonValue &) { succeeded = true; },
-                                        [&](const QString &e) { error = e; });
+        ServerController::submitSuggest(
+            "u1", "tk", "", "", QString(1100, 'x'), nullptr, [&](const QJsonValue &) { succeeded = true; },
+            [&](const QString &e) { error = e; });
         QTRY_VERIFY(!error.isEmpty());
         QVERIFY(error.contains("1023"));
         QVERIFY(!succeeded);

@@ -64,11 +64,12 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("value");
         const QJsonObject envelope{{"state", "ok"}, {"data", QJsonArray{1}}, {"msg", ""}};
         QTest::newRow("200 object") << Response::json(envelope) << 1 << 0 << false << QJsonValue(envelope);
-        QTest::newRow("200 array") << Response::json(QJsonArray{1, 2}) << 1 << 0 << false << QJsonValue(QJsonArray{1, 2});
+        QTest::newRow("200 array") << Response::json(QJsonArray{1, 2}) << 1 << 0 << false
+                                   << QJsonValue(QJsonArray{1, 2});
         QTest::newRow("200 bare number") << Response::raw(200, "42") << 1 << 0 << false << QJsonValue(42);
         QTest::newRow("200 bare text") << Response::raw(200, "\"ok\"") << 1 << 0 << false << QJsonValue("ok");
-        QTest::newRow("200 json as text/html") << Response::raw(200, "{\"state\":\"ok\"}", "text/html") << 1 << 0 << false
-                                               << QJsonValue(QJsonObject{{"state", "ok"}});
+        QTest::newRow("200 json as text/html") << Response::raw(200, "{\"state\":\"ok\"}", "text/html") << 1 << 0
+                                               << false << QJsonValue(QJsonObject{{"state", "ok"}});
         QTest::newRow("200 ok unquoted") << Response::raw(200, "ok") << 0 << 1 << true << QJsonValue();
         QTest::newRow("200 empty") << Response::raw(200, "") << 0 << 1 << true << QJsonValue();
         QTest::newRow("200 two values") << Response::raw(200, "1,2") << 0 << 1 << true << QJsonValue();

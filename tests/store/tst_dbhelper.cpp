@@ -72,12 +72,17 @@ private Q_SLOTS:
             db.close();
         }
         const QStringList expected = {
-            "h5game|CREATE TABLE h5game(mid integer primary key autoincrement,title varchar(50),url varchar(50),gameicon varchar(50))",
-            "msg|CREATE TABLE msg(mid integer primary key autoincrement,title varchar(50),content text,date integer,read integer,isDelete integer,isExtend integer)",
-            "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token varchar(50),uid integer,autologin integer,password varchar(50))",
+            "h5game|CREATE TABLE h5game(mid integer primary key autoincrement,title varchar(50),url "
+            "varchar(50),gameicon varchar(50))",
+            "msg|CREATE TABLE msg(mid integer primary key autoincrement,title varchar(50),content text,date "
+            "integer,read integer,isDelete integer,isExtend integer)",
+            "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token "
+            "varchar(50),uid integer,autologin integer,password varchar(50))",
         };
-        QCOMPARE(rawRows(m_path, "select name,sql from sqlite_master where type='table' and name<>'sqlite_sequence' order by name"),
-                 expected);
+        QCOMPARE(
+            rawRows(m_path,
+                    "select name,sql from sqlite_master where type='table' and name<>'sqlite_sequence' order by name"),
+            expected);
     }
 
     void secondStartCreatesNothing()
@@ -291,10 +296,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("logged");
-        QTest::newRow("not a database") << "garbage" << "file is not a database";
-        QTest::newRow("directory is a file") << "parent-file" << "cannot open";
-        QTest::newRow("read-only directory") << "read-only" << "unable to open";
-        QTest::newRow("tables missing") << "no-tables" << "no such table";
+        QTest::newRow("not a database") << "garbage"
+                                        << "file is not a database";
+        QTest::newRow("directory is a file") << "parent-file"
+                                             << "cannot open";
+        QTest::newRow("read-only directory") << "read-only"
+                                             << "unable to open";
+        QTest::newRow("tables missing") << "no-tables"
+                                        << "no such table";
     }
 
     void unusableDatabase()

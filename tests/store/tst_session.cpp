@@ -3,9 +3,9 @@
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "store/DBHelper.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/MemoryCredentialStore.h"
-#include "store/DBHelper.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 

@@ -35,7 +35,7 @@ public:
         static Response ok(const QJsonValue &data); // {"state":"ok","data":…,"msg":""}
         static Response refused(const QString &msg); // {"state":"error","data":null,"msg":…}
         static Response raw(int status, const QByteArray &body, const QByteArray &contentType = "text/plain");
-        static Response drop();   // closes the connection without a byte
+        static Response drop(); // closes the connection without a byte
         static Response silent(); // never answers
         Response after(int ms) const;
         Response heldBack() const; // answered only when the test calls release()
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] static std::unique_ptr<TestPeer> startServing();
     [[nodiscard]] QUrl url() const;
 
-    void enqueue(const Response &response);                  // for the next requests, any api
+    void enqueue(const Response &response); // for the next requests, any api
     void respond(const QString &api, const Response &response); // for the next request of that api
     void setDefault(const Response &response);
     void release(); // answers every request whose response is held back

@@ -6,9 +6,8 @@ OverlayCenter::OverlayCenter(QObject *parent)
     : QObject(parent)
 {
     ToolClass *tool = ToolClass::instance();
-    connect(tool, &ToolClass::messageRequested, this, [this](const QString &text, bool centred) {
-        m_toasts.show(text, centred);
-    });
+    connect(tool, &ToolClass::messageRequested, this,
+            [this](const QString &text, bool centred) { m_toasts.show(text, centred); });
     connect(tool, &ToolClass::statusRequested, this, [this](const QString &text) { setStatus(true, text); });
     connect(tool, &ToolClass::statusDismissRequested, this, [this] { setStatus(false, m_statusText); });
     connect(tool, &ToolClass::alertRequested, this,

@@ -23,7 +23,7 @@ public:
     {
         int id = 0;
         QString text;
-        QRectF box;      // in screen points
+        QRectF box; // in screen points
         QRectF textRect; // relative to the box
     };
     enum Role { TextRole = Qt::UserRole + 1, BoxRole, TextRectRole };

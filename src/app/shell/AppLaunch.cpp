@@ -1,10 +1,10 @@
 #include "AppLaunch.h"
 
 #include "app/ToolClass.h"
+#include "app/social/WXApi.h"
 #include "service/AppConfig.h"
 #include "service/UserFeedback.h"
 #include "store/AppSettings.h"
-#include "app/social/WXApi.h"
 #include "store/UserHelper.h"
 
 #include <QQmlApplicationEngine>

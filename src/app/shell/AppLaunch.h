@@ -9,7 +9,6 @@
 
 class QQmlApplicationEngine;
 
-
 // Start-up, in order: create the window (`window`, a Main given the program's screens),
 // pick its root (the guide on the first start, the tabs otherwise), prepare the database
 // and restore the session (a remembered user is logged in again, synchronously), register

@@ -20,7 +20,7 @@ struct WXMediaMessage
 
 struct SendMessageToWXReq
 {
-    static constexpr int SceneSession = 0;  // a chat
+    static constexpr int SceneSession = 0; // a chat
     static constexpr int SceneTimeline = 1; // Moments
     bool bText = false;
     int scene = SceneSession;
