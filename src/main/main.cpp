@@ -41,7 +41,6 @@ bool takeScreen(QStringList &args, QSize *screen, QString *error)
 
 int main(int argc, char *argv[])
 {
-    AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));

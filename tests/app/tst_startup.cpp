@@ -1,5 +1,6 @@
 // Start-up order, the first-start guide, the tabs' navigation stacks, and how screens open
 // others through the navigator.
+#include "Launched.h"
 #include "QmlScene.h"
 #include "RecordingSocialBackend.h"
 #include "RefusingPort.h"
@@ -33,25 +34,6 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 namespace {
 const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
 
-struct Launched
-{
-    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
-    std::unique_ptr<AppLaunch> launch;
-
-    Launched()
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        launch = std::make_unique<AppLaunch>(engine.get(), appWindowUrl(), QSize(375, 667));
-    }
-    QQuickWindow *window() const { return launch->window(); }
-    QQuickItem *find(const QString &name) const { return QmlScene::findUnder(window()->contentItem(), name); }
-    QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
-    Navigator *navigator() const { return mainView()->property("navigator").value<Navigator *>(); }
-    QObject *tabs() const { return mainView()->property("controller").value<QObject *>(); }
-    // The page on top of a tab's stack, and that page's screen object.
-    QQuickItem *top(const QString &stack) const { return find(stack)->property("currentItem").value<QQuickItem *>(); }
-    static QObject *vcOf(QQuickItem *page) { return page->property("vc").value<QObject *>(); }
-};
 } // namespace
 
 class StartupTest : public QObject

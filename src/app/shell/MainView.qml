@@ -28,8 +28,8 @@ Item {
             main.open(main.screens.gameDetail, { gid: gid, gameid: gameid, gamename: gamename })
         onH5GameDetailRequested: (gamename, gid, gameid) =>
             main.open(main.screens.h5GameDetail, { gid: gid, gameid: gameid, gamename: gamename })
-        onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game })
-        onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game })
+        onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game, pushed: true })
+        onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game, pushed: false })
         onTabRequested: tab => tabs.selectTab(tab)
         onPresentRequested: (screen, properties) => main.showPresented(screen, properties)
         onCloseRequested: screen => main.close(screen)

@@ -11,5 +11,5 @@ QtObject {
     // Created with the navigator and what Navigator's operations pass.
     property Component gameDetail: null     // gid, gameid, gamename
     property Component h5GameDetail: null   // gid, gameid, gamename
-    property Component player: null         // gameModel
+    property Component player: null         // gameModel, pushed
 }
