@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
 // its own top bar sets `navigationBarHidden: true`. A page is pushed with the properties

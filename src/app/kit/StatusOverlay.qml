@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Ovenda.Kit
 
 // The one status overlay of the application: a dark box with a spinner and a text.
