@@ -6,3 +6,5 @@
 
 // Every scene the gallery renders, screen by screen.
 QList<GalleryScene> galleryScenes();
+// The search and server-opening tabs (DiscoverScenes.cpp).
+QList<GalleryScene> discoverScenes();
