@@ -29,7 +29,8 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: 8
         height: 3
-        sourceSize: Qt.size(16, 6)
+        sourceSize.width: 16
+        sourceSize.height: 6
         source: Theme.picture(button.active ? "zbk_search_down" : "zbk_search_down_black")
     }
     MouseArea { anchors.fill: parent; onClicked: button.clicked() }

@@ -6,11 +6,11 @@ import Ovenda.Kit
 // need. The tapped tile stays highlighted and its record is reported by `chooseGenre`.
 Rectangle {
     id: panel
-    required property RecordListModel genres
+    property RecordListModel genres: null
     signal chooseGenre(var genre) // a GenreModel
     property int chosenIndex: -1
     readonly property real tileWidth: (width - 50) / 4
-    height: 30 * Math.ceil(genres.count / 4) + 10
+    height: 30 * Math.ceil((genres ? genres.count : 0) / 4) + 10
     color: "white"
 
     Repeater {

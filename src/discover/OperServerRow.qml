@@ -46,7 +46,8 @@ Rectangle {
         Image {
             objectName: "bellImage"
             x: 8; y: 25; width: 20; height: 20
-            sourceSize: Qt.size(40, 40)
+            sourceSize.width: 40
+            sourceSize.height: 40
             source: Theme.picture(row.reminded ? "zbk_server_bell_on" : "zbk_server_bell")
         }
         MouseArea { anchors.fill: parent; onClicked: row.bellTapped() }

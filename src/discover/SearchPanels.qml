@@ -19,34 +19,48 @@ Item {
         onTapped: panels.vc.maskClick()
     }
     Loader {
+        id: sortView
         objectName: "sortView"
         y: panels.panelTop
         width: panels.width
         active: panels.vc.sortViewMade
         visible: panels.vc.shownPanel === SearchVC.SortPanel
-        sourceComponent: SortView {
-            onChosen: row => panels.vc.discountTap(row)
-        }
+        sourceComponent: SortView {}
+    }
+    Connections {
+        target: sortView.item as SortView
+        function onChosen(row: int) { panels.vc.discountTap(row) }
     }
     Loader {
+        id: wordView
         objectName: "wordView"
         y: panels.panelTop
         width: panels.width
         active: panels.vc.wordViewMade
         visible: panels.vc.shownPanel === SearchVC.WordPanel
-        sourceComponent: WordView {
-            onChooseWord: letter => panels.vc.chooseWord(letter)
-        }
+        sourceComponent: WordView {}
+    }
+    Connections {
+        target: wordView.item as WordView
+        function onChooseWord(letter: string) { panels.vc.chooseWord(letter) }
     }
     Loader {
+        id: genreView
         objectName: "genreView"
         y: panels.panelTop
         width: panels.width
         active: panels.vc.genreViewMade
         visible: panels.vc.shownPanel === SearchVC.GenrePanel
-        sourceComponent: GenreView {
-            genres: panels.vc.genreAry
-            onChooseGenre: genre => panels.vc.chooseGenre(genre)
-        }
+        sourceComponent: GenreView {}
+    }
+    Binding {
+        target: genreView.item
+        property: "genres"
+        value: panels.vc.genreAry
+        when: genreView.status === Loader.Ready
+    }
+    Connections {
+        target: genreView.item as GenreView
+        function onChooseGenre(genre: var) { panels.vc.chooseGenre(genre) }
     }
 }

@@ -88,7 +88,8 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 20
                     height: 20
-                    sourceSize: Qt.size(40, 40)
+                    sourceSize.width: 40
+                    sourceSize.height: 40
                     source: Theme.picture("zbk_mine_search")
                 }
                 MouseArea { anchors.fill: parent; onClicked: search.searchFor(searchField.text) }
@@ -196,9 +197,11 @@ Rectangle {
         onLoadMoreRequested: vc.footerRefresh()
     }
 
-    // Taps beside the history panel close it, as they close the keyboard.
+    // Taps below the top bar beside the history panel close it, as they close the keyboard.
     MouseArea {
-        anchors.fill: parent
+        y: topBar.height
+        width: parent.width
+        height: parent.height - y
         visible: history.visible
         onClicked: searchField.focus = false
     }
