@@ -8,3 +8,5 @@
 QList<GalleryScene> galleryScenes();
 // The search and server-opening tabs (DiscoverScenes.cpp).
 QList<GalleryScene> discoverScenes();
+// The gift-pack, my-gift-pack and feedback screens (GiftScenes.cpp).
+QList<GalleryScene> giftScenes();
