@@ -1,19 +1,17 @@
 #pragma once
 
+#include "BenchOptions.h"
 #include "app/kit/ImageCache.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
-#include "service/AppConfig.h"
 #include "service/HTTP.h"
-#include "store/AppSettings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <cstdio>
 #include <functional>
 #include <memory>
 
@@ -22,20 +20,13 @@
 class BenchApp
 {
 public:
-    // False, with the usage on stderr, when the arguments are not just --service URL or the
+    // False when the arguments are not just --service URL (the usage goes to stderr) or the
     // window could not be made.
     bool start(const char *program)
     {
         QCoreApplication::setApplicationName(QStringLiteral("ovenda"));
-        QStringList args = QCoreApplication::arguments();
-        AppConfig config = AppConfig::defaults();
-        const QString error = config.takeOptions(args);
-        if (!error.isEmpty() || args.size() != 1) {
-            std::fprintf(stderr, "%s\nusage: %s --service URL\n", qPrintable(error), program);
+        if (!takeServiceOption(QCoreApplication::arguments(), program))
             return false;
-        }
-        AppConfig::setCurrent(config);
-        AppSettings::markOpened();
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_engine.setNetworkAccessManagerFactory(&m_pictures);
         HTTP::setManagerMaker([this](QObject *owner) { return m_pictures.create(owner); });
