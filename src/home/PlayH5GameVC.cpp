@@ -79,9 +79,10 @@ void PlayH5GameVC::play(QWindow *window, bool pushed)
     m_player = std::make_unique<QProcess>();
     m_player->setProcessChannelMode(QProcess::ForwardedChannels);
     connect(m_player.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
-        if (status != QProcess::NormalExit || code != 0)
-            qCWarning(lcPlayer) << "the player ended" << (status == QProcess::NormalExit ? "with code" : "by signal")
-                                << code;
+        if (status == QProcess::CrashExit)
+            qCWarning(lcPlayer) << "the player crashed or was killed";
+        else if (code != 0)
+            qCWarning(lcPlayer) << "the player ended with code" << code;
         ended(status == QProcess::NormalExit && code == 0);
     });
     connect(m_player.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -96,7 +97,6 @@ void PlayH5GameVC::play(QWindow *window, bool pushed)
         window->hide();
     }
     m_player->start(playerProgram(), arguments);
-    Q_EMIT playingChanged();
 }
 
 void PlayH5GameVC::ended(bool left)
@@ -108,6 +108,6 @@ void PlayH5GameVC::ended(bool left)
     }
     if (!left)
         ToolClass::showMessage(QStringLiteral("游戏已退出"));
-    Q_EMIT playingChanged();
-    Q_EMIT closePlayer();
+    // After the process has finished telling: closing may destroy this screen and its process.
+    QMetaObject::invokeMethod(this, &PlayH5GameVC::closePlayer, Qt::QueuedConnection);
 }

@@ -19,7 +19,6 @@ class PlayH5GameVC : public BaseVC
     QML_ELEMENT
     Q_PROPERTY(GameModel gameModel READ gameModel WRITE setGameModel NOTIFY gameModelChanged)
     Q_PROPERTY(QString gameUrl READ gameUrl NOTIFY gameModelChanged)
-    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
 
 public:
     explicit PlayH5GameVC(QObject *parent = nullptr);
@@ -43,11 +42,8 @@ public:
     // a pushed page, so the player shows the navigation bar with the game's name.
     Q_INVOKABLE void play(QWindow *window, bool pushed);
 
-    [[nodiscard]] bool playing() const { return m_player && m_player->state() != QProcess::NotRunning; }
-
 Q_SIGNALS:
     void gameModelChanged();
-    void playingChanged();
     void closePlayer();
 
 private:

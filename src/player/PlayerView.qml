@@ -10,12 +10,12 @@ Rectangle {
     required property url address
     property string title: ""        // the navigation bar's title; no bar when empty
     readonly property alias vc: vc
-    signal left()
+    signal closed()
     color: "black"
 
     H5PlayerVC {
         id: vc
-        onLeave: view.left()
+        onLeave: view.closed()
     }
 
     NavBar {
@@ -25,7 +25,7 @@ Rectangle {
         width: parent.width
         title: view.title
         showBack: true
-        onBack: view.left()
+        onBack: view.closed()
     }
 
     Item {

@@ -18,7 +18,7 @@ Window {
         anchors.fill: parent
         address: window.address
         title: window.barTitle
-        onLeft: Qt.quit()
+        onClosed: Qt.quit()
     }
 
     OverlayLayer {

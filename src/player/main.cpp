@@ -3,7 +3,6 @@
 // its own window's place; it ends with code 0 when the player leaves.
 #include "PlayerOptions.h"
 #include "QuitOnTerminate.h"
-#include "app/ToolClass.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -51,7 +50,6 @@ int main(int argc, char *argv[])
     }
 
     QuitOnTerminate quitOnTerminate;
-    ToolClass::instance(); // the alert's requests are drawn by the window's overlay layer
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setInitialProperties(

@@ -33,21 +33,25 @@ QByteArray readProc(qint64 pid, const char *file)
     return proc.open(QIODevice::ReadOnly) ? proc.readAll() : QByteArray();
 }
 
+// The running children of a process whose name starts with `name`.
+QList<qint64> runningChildren(qint64 parent, const QByteArray &name)
+{
+    QList<qint64> found;
+    const QByteArray children = readProc(parent, QByteArray("task/" + QByteArray::number(parent) + "/children"));
+    for (const QByteArray &child : children.split(' ')) {
+        const qint64 pid = child.trimmed().toLongLong();
+        const QByteArray stat = readProc(pid, "stat");
+        // A child that has ended but is not yet reaped ("Z") runs no more.
+        if (pid > 0 && readProc(pid, "comm").startsWith(name) && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z")
+            found.append(pid);
+    }
+    return found;
+}
+
 // The player programs this process has started and that still run.
 QList<qint64> runningPlayers()
 {
-    QList<qint64> players;
-    const qint64 self = QCoreApplication::applicationPid();
-    for (const QByteArray &child :
-         readProc(self, QByteArray("task/" + QByteArray::number(self) + "/children")).split(' ')) {
-        const qint64 pid = child.trimmed().toLongLong();
-        const QByteArray stat = readProc(pid, "stat");
-        // A child that has ended but is not yet reaped ("Z") plays no more.
-        if (pid > 0 && readProc(pid, "comm").trimmed() == "ovenda-player"
-            && stat.mid(stat.lastIndexOf(')') + 2, 1) != "Z")
-            players.append(pid);
-    }
-    return players;
+    return runningChildren(QCoreApplication::applicationPid(), "ovenda-player");
 }
 
 QStringList commandLine(qint64 pid)

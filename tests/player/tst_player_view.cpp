@@ -52,15 +52,15 @@ private Q_SLOTS:
         OverlayCenter overlays;
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(playerView(""), {{QStringLiteral("address"), Address}}));
-        QSignalSpy left(scene.root(), SIGNAL(left()));
+        QSignalSpy closed(scene.root(), SIGNAL(closed()));
         QQuickItem *back = scene.find(QStringLiteral("backButton"));
         scene.click(back);
         QVERIFY(overlays.alertVisible());
         overlays.chooseAlertAction(1); // 再玩会儿
-        QCOMPARE(left.size(), 0);
+        QCOMPARE(closed.size(), 0);
         scene.click(back);
         overlays.chooseAlertAction(0); // 执意离去
-        QCOMPARE(left.size(), 1);
+        QCOMPARE(closed.size(), 1);
     }
 
     // Played from the H5 detail page's "开始玩": under a navigation bar with the game's name,
@@ -79,9 +79,9 @@ private Q_SLOTS:
         QQuickItem *back = scene.find(QStringLiteral("backButton"));
         QCOMPARE(back->mapToScene(QPointF(0, 0)), QPointF(10, bar->height() + 30));
 
-        QSignalSpy left(scene.root(), SIGNAL(left()));
+        QSignalSpy closed(scene.root(), SIGNAL(closed()));
         scene.click(scene.find(QStringLiteral("navBack")));
-        QCOMPARE(left.size(), 1);
+        QCOMPARE(closed.size(), 1);
         QVERIFY(!overlays.alertVisible());
     }
 
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QFETCH(int, leaves);
         OverlayCenter overlays;
         H5PlayerVC player;
-        QSignalSpy left(&player, &H5PlayerVC::leave);
+        QSignalSpy leaving(&player, &H5PlayerVC::leave);
         player.backTapped();
         QVERIFY(overlays.alertVisible());
         QCOMPARE(overlays.alertTitle(), QStringLiteral("提示"));
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QCOMPARE(overlays.alertActions(), (QStringList{"执意离去", "再玩会儿"}));
         overlays.chooseAlertAction(action);
         QVERIFY(!overlays.alertVisible());
-        QCOMPARE(left.size(), leaves);
+        QCOMPARE(leaving.size(), leaves);
     }
 
     void anAlertAnsweredAfterThePlayerIsGoneDoesNothing()
