@@ -22,6 +22,19 @@ void RawHttpClient::send(const QByteArray &bytes)
     m_socket.write(bytes);
 }
 
+bool RawHttpClient::stream(qint64 count)
+{
+    const QByteArray piece(1024 * 1024, 'A');
+    for (qint64 sent = 0; sent < count; sent += piece.size()) {
+        m_socket.write(piece.left(qMin(qint64(piece.size()), count - sent)));
+        while (m_socket.bytesToWrite() > 0) {
+            if (!m_socket.waitForBytesWritten(60000))
+                return false;
+        }
+    }
+    return true;
+}
+
 QByteArray RawHttpClient::post(const QByteArray &body)
 {
     return "POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"

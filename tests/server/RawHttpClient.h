@@ -17,6 +17,8 @@ public:
 
     void connectTo(const QUrl &service);
     void send(const QByteArray &bytes);
+    // Sends `count` bytes of filler, waiting for each piece to leave; false when the connection broke.
+    bool stream(qint64 count);
     // A POST of `body` to the operation endpoint, as one piece of bytes.
     [[nodiscard]] static QByteArray post(const QByteArray &body);
     // A POST body holding the signed, enciphered parameter text.

@@ -14,6 +14,7 @@ class ServiceLoadTest : public QObject
     Q_OBJECT
     TestEnvironment m_env;
     ServiceProcess m_service;
+    ServiceProcess m_impatient; // closes connections after one idle second
 
     static constexpr int AnswerMs = 120000; // ends a broken run only
 
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY2(m_service.start(), qPrintable(m_service.log()));
+        QVERIFY2(m_impatient.start({"--idle-timeout", "1"}), qPrintable(m_impatient.log()));
         TestEnvironment::useService(m_service.url(), 30000);
     }
 
@@ -130,6 +132,30 @@ private Q_SLOTS:
         QCOMPARE(c->answers().size(), qsizetype(1));
     }
 
+    void aHugeUploadIsDroppedNotKept()
+    {
+        ServiceProcess measured;
+        // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; here
+        // that would count as growth, so it sets aside next to nothing.
+        QStringList asan = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+        measured.setEnvironmentValue("ASAN_OPTIONS", (asan << "quarantine_size_mb=1").join(':'));
+        QVERIFY2(measured.start(), qPrintable(measured.log()));
+        const qint64 before = measured.peakMemoryKiB();
+        QVERIFY(before > 0);
+        constexpr qint64 Upload = 300 * 1000 * 1000;
+        std::unique_ptr<RawHttpClient> c(client("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                "Content-Length: "
+                                                    + QByteArray::number(Upload) + "\r\n\r\n",
+                                                &measured));
+        QVERIFY(c->stream(Upload));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
+        QCOMPARE(envelope(c->answers().constFirst()).value("msg").toString(), QString("请求数据过大"));
+        // Kept, the upload alone would have taken 300 MB; read and dropped, it takes a few buffers.
+        const qint64 growth = measured.peakMemoryKiB() - before;
+        QVERIFY2(growth < 32 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
+        QVERIFY(measured.isRunning());
+    }
+
     void brokenHeadsAreRefusedAndClosed_data()
     {
         QTest::addColumn<QByteArray>("request");
@@ -171,19 +197,15 @@ private Q_SLOTS:
     void stalledConnectionsAreClosed()
     {
         QFETCH(QByteArray, sent);
-        ServiceProcess impatient;
-        QVERIFY2(impatient.start({"--idle-timeout", "1"}), qPrintable(impatient.log()));
-        std::unique_ptr<RawHttpClient> c(client(sent, &impatient));
+        std::unique_ptr<RawHttpClient> c(client(sent, &m_impatient));
         QTRY_VERIFY_WITH_TIMEOUT(c->isClosed(), AnswerMs);
         QVERIFY(c->received().isEmpty());
-        QVERIFY(impatient.isRunning());
+        QVERIFY(m_impatient.isRunning());
     }
 
     void aQuietConnectionIsClosedAfterItsAnswer()
     {
-        ServiceProcess impatient;
-        QVERIFY2(impatient.start({"--idle-timeout", "1"}), qPrintable(impatient.log()));
-        std::unique_ptr<RawHttpClient> c(client(getVersion(), &impatient));
+        std::unique_ptr<RawHttpClient> c(client(getVersion(), &m_impatient));
         QTRY_VERIFY_WITH_TIMEOUT(c->isClosed(), AnswerMs);
         QCOMPARE(c->answers().size(), qsizetype(1));
         QCOMPARE(envelope(c->answers().constFirst()).value("state").toString(), QString("ok"));
