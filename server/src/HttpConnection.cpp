@@ -20,7 +20,11 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, qsizetype ma
     m_idle.setInterval(idleMs);
     connect(&m_idle, &QTimer::timeout, this, &HttpConnection::end);
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::closeWhenWritten);
+    // A client still taking in an answer is not idle either.
+    connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        restartIdleClock();
+        closeWhenWritten();
+    });
     connect(m_socket, &QTcpSocket::disconnected, this, &QObject::deleteLater);
     m_idle.start();
     readAvailable();
