@@ -187,5 +187,5 @@ QList<GalleryScene> detailScenes()
 
 QList<GalleryScene> galleryScenes()
 {
-    return shellScenes() + homeScenes() + detailScenes();
+    return shellScenes() + homeScenes() + detailScenes() + discoverScenes() + giftScenes();
 }

@@ -7,6 +7,8 @@ import Ovenda.Discover
 Main {
     screens: Screens {
         homeTab: Component { HomeView {} }
+        openServerTab: Component { OpenServerView {} }
+        searchTab: Component { SearchView {} }
         gameDetail: Component { GameDetailView {} }
         h5GameDetail: Component { H5GameDetailView {} }
         player: Component { PlayH5GameView {} }
