@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Ovenda.Kit
 import Ovenda.Home
 
@@ -13,7 +12,7 @@ Rectangle {
     required property var gameModel    // a GameModel
     required property bool pushed      // pushed under the navigation bar, else presented
     readonly property alias vc: vc
-    readonly property Window hostWindow: page.Window.window
+    readonly property var hostWindow: page.Window.window // the QQuickWindow showing this page
     color: "black"
 
     PlayH5GameVC {

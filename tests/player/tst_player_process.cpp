@@ -123,8 +123,13 @@ class PlayerProcessTest : public QObject
             app.navigator()->pushPlayer(game());
         else
             app.navigator()->presentPlayer(game());
+        // The program's name shows as soon as it is executed; its arguments a moment later
+        // when the sanitizer's runtime executes it once more.
         QList<qint64> players;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!(players = runningPlayers()).isEmpty(), PlayerStartMs); }();
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(players = runningPlayers()).isEmpty() && commandLine(players.constFirst()).size() > 1, PlayerStartMs);
+        }();
         return players.size() == 1 ? players.constFirst() : 0;
     }
 
