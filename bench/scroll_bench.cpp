@@ -170,6 +170,9 @@ ListView {
         std::fprintf(stderr, "%s\n", qPrintable(plain.errorString()));
         return 1;
     }
+    // Alone in the window, so nothing of the app is drawn beneath it.
+    for (QQuickItem *child : window->contentItem()->childItems())
+        child->setVisible(false);
     reference->setParentItem(window->contentItem());
     reference->setSize(window->contentItem()->size());
     reference->setZ(10000);
