@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
@@ -112,7 +114,8 @@ Rectangle {
             Image {
                 x: parent.width / 2 - 30; y: 5
                 width: 20; height: 20
-                sourceSize: Qt.size(40, 40)
+                sourceSize.width: 40
+                sourceSize.height: 40
                 source: Theme.picture("zbk_home_down")
             }
             Text {
@@ -140,6 +143,7 @@ Rectangle {
             Repeater {
                 model: vc.imgAry
                 CachedImage {
+                    id: screenshot
                     required property int index
                     required property string modelData
                     objectName: "screenshot" + index
@@ -147,7 +151,7 @@ Rectangle {
                     width: strip.shotWidth; height: strip.height
                     source: modelData
                     placeholder: "qy_place_vertical"
-                    MouseArea { anchors.fill: parent; onClicked: vc.tapHandle(parent.index) }
+                    MouseArea { anchors.fill: parent; onClicked: vc.tapHandle(screenshot.index) }
                 }
             }
         }
@@ -178,13 +182,16 @@ Rectangle {
             Repeater {
                 model: vc.giftAry
                 GiftView {
+                    id: gift
+                    required property int index
+                    required property var model
                     objectName: "giftRow" + index
                     y: giftTitle.height + 70 * index
                     width: page.width
                     gameicon: vc.gameModel.gameicon
                     gamename: model.gamename
                     cardname: model.cardname
-                    onClaimTapped: vc.getGift(index)
+                    onClaimTapped: vc.getGift(gift.index)
                 }
             }
         }

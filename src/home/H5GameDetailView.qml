@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
@@ -121,13 +123,16 @@ Rectangle {
             Repeater {
                 model: vc.hotAry
                 HotGameItem {
+                    id: hotItem
+                    required property int index
+                    required property var model
                     objectName: "hotItem" + index
                     x: (index % 4) * (grid.width / 4)
                     y: Math.floor(index / 4) * 70
                     width: grid.width / 4
                     gameicon: model.gameicon
                     gamename: model.gamename
-                    onTapped: vc.hotGameTapped(index)
+                    onTapped: vc.hotGameTapped(hotItem.index)
                 }
             }
         }

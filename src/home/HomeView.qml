@@ -42,7 +42,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 20
                 height: 20
-                sourceSize: Qt.size(40, 40)
+                sourceSize.width: 40
+                sourceSize.height: 40
                 source: Theme.picture("zbk_mine_search")
             }
             Text {
@@ -64,7 +65,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
-                sourceSize: Qt.size(32, 32)
+                sourceSize.width: 32
+                sourceSize.height: 32
                 source: Theme.picture("zbk_home_share")
             }
             Text {
@@ -113,6 +115,9 @@ Rectangle {
         height: parent.height - y
         visible: vc.segment === HomeVC.MobileGames
         model: vc.gameAry
+        // Qt 6.4's list views make their header in a context of its own, where a bound
+        // component refuses to be made; so this file's components reach its ids unqualified.
+        // qmllint disable unqualified
         header: Item {
             width: gameList.width
             height: 130
@@ -131,12 +136,14 @@ Rectangle {
             }
         }
         delegate: GameRow {
+            id: gameRow
             required property int index
             required property var model
             record: model.record
             objectName: "gameRow"
-            onTapped: vc.rowTapped(index)
+            onTapped: vc.rowTapped(gameRow.index)
         }
+        // qmllint enable unqualified
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
     }
@@ -149,14 +156,17 @@ Rectangle {
         height: parent.height - y
         visible: vc.segment === HomeVC.H5Games
         model: vc.h5Ary
+        // qmllint disable unqualified
         delegate: H5GameRow {
+            id: h5Row
             required property int index
             required property var model
             record: model.record
             objectName: "h5Row"
-            onTapped: vc.rowTapped(index)
+            onTapped: vc.rowTapped(h5Row.index)
             onPlayRequested: game => vc.playGame(game)
         }
+        // qmllint enable unqualified
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
     }

@@ -30,7 +30,8 @@ Rectangle {
         objectName: "backButton"
         x: 10; y: 30
         width: 30; height: 30
-        sourceSize: Qt.size(60, 60)
+        sourceSize.width: 60
+        sourceSize.height: 60
         source: Theme.picture("zbk_home_back")
         MouseArea { anchors.fill: parent; onClicked: vc.backTapped() }
     }

@@ -1,11 +1,14 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
+import Ovenda.Home
 
 // "我玩过的：" — the H5 games played before, a row of icons that scrolls sideways, and
 // "点我清空".
 Rectangle {
     id: strip
-    property QtObject vc: null
+    property HomeVC vc: null
     height: 100
     color: "white"
 
@@ -38,6 +41,7 @@ Rectangle {
         clip: true
         model: strip.vc ? strip.vc.playedAry : null
         delegate: Item {
+            id: played
             required property int index
             required property string gamename
             required property string gameicon
@@ -49,7 +53,7 @@ Rectangle {
                 width: 50
                 height: 50
                 radius: 5
-                source: gameicon
+                source: played.gameicon
                 placeholder: "zbk_place_head"
             }
             Text {
@@ -57,11 +61,11 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
-                text: gamename
+                text: played.gamename
                 font.pixelSize: 13
                 color: "#666666"
             }
-            MouseArea { anchors.fill: parent; onClicked: strip.vc.playedTapped(index) }
+            MouseArea { anchors.fill: parent; onClicked: strip.vc.playedTapped(played.index) }
         }
     }
 }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 
@@ -20,6 +22,7 @@ Rectangle {
         Repeater {
             model: control.items
             delegate: Rectangle {
+                id: segment
                 required property int index
                 required property string modelData
                 objectName: "segment" + index
@@ -29,13 +32,13 @@ Rectangle {
                 color: index === control.currentIndex ? Theme.brand : "transparent"
                 Text {
                     anchors.centerIn: parent
-                    text: modelData
+                    text: segment.modelData
                     font.pixelSize: 13
-                    color: index === control.currentIndex ? "white" : Theme.brand
+                    color: segment.index === control.currentIndex ? "white" : Theme.brand
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (index !== control.currentIndex) control.activated(index)
+                    onClicked: if (segment.index !== control.currentIndex) control.activated(segment.index)
                 }
             }
         }

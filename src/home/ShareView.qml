@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
@@ -21,6 +23,7 @@ Rectangle {
         Repeater {
             model: panel.targets
             delegate: Item {
+                id: target
                 required property int index
                 required property var modelData
                 objectName: "shareTarget" + modelData.tag
@@ -31,18 +34,19 @@ Rectangle {
                     y: 10
                     width: 40
                     height: 40
-                    sourceSize: Qt.size(80, 80)
-                    source: Theme.picture(modelData.icon)
+                    sourceSize.width: 80
+                    sourceSize.height: 80
+                    source: Theme.picture(target.modelData.icon)
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     y: 60
-                    text: modelData.label
+                    text: target.modelData.label
                     color: "black"
                     font.pixelSize: 13
                 }
                 Rectangle {
-                    visible: index > 0
+                    visible: target.index > 0
                     width: 0.5
                     height: parent.height - 20
                     y: 10
@@ -50,7 +54,7 @@ Rectangle {
                 }
                 MouseArea {
                     anchors.fill: parent
-                    onClicked: if (panel.delegete) panel.delegete.shareClick(modelData.tag)
+                    onClicked: if (panel.delegete) panel.delegete.shareClick(target.modelData.tag)
                 }
             }
         }

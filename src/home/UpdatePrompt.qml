@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
@@ -72,6 +74,7 @@ Item {
                 { title: view.secondTitle, colour: view.forced ? "#aaaaaa" : "#ff5e3c", action: () => view.nextUpdate() }
             ]
             delegate: Rectangle {
+                id: button
                 required property int index
                 required property var modelData
                 objectName: "updateButton" + index
@@ -83,11 +86,11 @@ Item {
                 color: modelData.colour
                 Text {
                     anchors.centerIn: parent
-                    text: modelData.title
+                    text: button.modelData.title
                     color: "white"
                     font.pixelSize: 13
                 }
-                MouseArea { anchors.fill: parent; onClicked: modelData.action() }
+                MouseArea { anchors.fill: parent; onClicked: button.modelData.action() }
             }
         }
     }

@@ -11,20 +11,53 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcHttp, "ovenda.http")
 
 namespace {
-QNetworkRequest endpointRequest()
+QNetworkReply *postToEndpoint(const QByteArray &body)
 {
     QNetworkRequest request(AppConfig::current().endpoint());
-    request.setTransferTimeout(AppConfig::current().requestTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     // Requests share connections but never cookies.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    return request;
+    QNetworkReply *reply = HTTP::manager()->post(request, body);
+    // The time-out bounds the whole exchange: a transfer-idle limit would let a peer that
+    // drips a byte now and then keep a request, and its overlay, alive for ever.
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
+    deadline->start(AppConfig::current().requestTimeoutMs);
+    return reply;
+}
+
+// Whether the transfer itself broke (refused, reset, cut short, timed out, cancelled), as
+// opposed to a whole reply whose HTTP status is an error.
+bool transferBroke(const QNetworkReply *reply)
+{
+    switch (reply->error()) {
+    case QNetworkReply::NoError:
+        return false;
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return false;
+    default:
+        return true;
+    }
 }
 
 void send(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
@@ -33,9 +66,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
     if (withOverlay)
         UserFeedback::current().showLoading(QStringLiteral("加载中..."));
 
-    QNetworkRequest request = endpointRequest();
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    QNetworkReply *reply = HTTP::manager()->post(request, HTTP::formEncode(params));
+    QNetworkReply *reply = postToEndpoint(HTTP::formEncode(params));
     HttpActivity::instance()->started();
 
     const QPointer<const QObject> guard(context);
@@ -47,7 +78,8 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
                              UserFeedback::current().hideLoading();
                          const bool callerAlive = !guarded || guard;
                          const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         if (status != 200) {
+                         // A 200 status line followed by a broken transfer is no reply.
+                         if (status != 200 || transferBroke(reply)) {
                              qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
                              UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
                          } else {
@@ -121,16 +153,14 @@ void HTTP::post1(const QVariantMap &params, const QObject *context, SuccessBlock
 
 std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 {
-    QNetworkRequest request = endpointRequest();
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     // Owned here: no event loop may run after this call to delete it later.
-    const std::unique_ptr<QNetworkReply> reply(manager()->post(request, body.toUtf8()));
+    const std::unique_ptr<QNetworkReply> reply(postToEndpoint(body.toUtf8()));
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QByteArray bytes = reply->readAll();
-    if (!bytes.isEmpty())
+    if (!bytes.isEmpty() && !transferBroke(reply.get()))
         return bytes;
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();

@@ -13,9 +13,10 @@ class QNetworkAccessManager;
 using SuccessBlock = std::function<void(const QJsonValue &reply)>;
 using FailureBlock = std::function<void(const QString &error)>;
 
-// Sends envelopes to the service endpoint and applies the outcome rules: a 200 reply
-// that parses as JSON goes to success, a 200 reply that does not to failure (then the
-// network toast), anything else only shows the network toast.
+// Sends envelopes to the service endpoint and applies the outcome rules: a whole 200 reply
+// that parses as JSON goes to success, a whole 200 reply that does not to failure (then the
+// network toast), anything else (another status, a broken transfer, the time-out, which
+// bounds the whole exchange) only shows the network toast.
 // Callbacks run only while `context` lives; a null context means "always".
 class HTTP
 {
@@ -24,7 +25,7 @@ public:
     // The same without the loading overlay.
     static void post1(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure);
     // Blocks until the reply or the time-out; the body bytes whatever the status, or no
-    // value (after the network alert) when nothing came back.
+    // value (after the network alert) when no whole reply came back.
     [[nodiscard]] static std::optional<QByteArray> httpRequest(const QString &body);
 
     // "key=value" pairs with only A–Z a–z 0–9 - . _ ~ / ? left unescaped.

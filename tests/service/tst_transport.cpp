@@ -6,6 +6,7 @@
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 
+#include <QJsonDocument>
 #include <QtTest>
 
 using Response = TestPeer::Response;
@@ -78,6 +79,19 @@ private Q_SLOTS:
         QTest::newRow("404") << Response::raw(404, "not here") << 0 << 0 << true << QJsonValue();
         QTest::newRow("dropped") << Response::drop() << 0 << 0 << true << QJsonValue();
         QTest::newRow("never answers") << Response::silent() << 0 << 0 << true << QJsonValue();
+
+        // A status line, then a transfer that breaks: no reply, whatever came first.
+        const QByteArray whole = QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+        const QByteArray padded = whole + QByteArray(1000, ' ');
+        QTest::newRow("200 whole json, closed 1000 bytes short")
+            << Response::raw(200, padded).cutShort(whole.size()) << 0 << 0 << true << QJsonValue();
+        QTest::newRow("200 reset after 14 bytes")
+            << Response::json(envelope).resetAfter(14) << 0 << 0 << true << QJsonValue();
+        QTest::newRow("200 stalls within the body")
+            << Response::json(envelope).stallAfter(5) << 0 << 0 << true << QJsonValue();
+        // Each byte comes well within the time-out, the whole body well after it.
+        QTest::newRow("200 drips past the time-out")
+            << Response::raw(200, padded.left(40)).dripped(TimeoutMs / 10) << 0 << 0 << true << QJsonValue();
     }
 
     void outcomes()
@@ -176,9 +190,18 @@ private Q_SLOTS:
         QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
     }
 
+    void synchronousRequestWithoutAnswerAlerts_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::newRow("never answers") << Response::silent();
+        QTest::newRow("closed short") << Response::raw(200, "{\"state\":\"ok\"}      ").cutShort(14);
+        QTest::newRow("drips past the time-out") << Response::raw(200, QByteArray(40, ' ')).dripped(TimeoutMs / 10);
+    }
+
     void synchronousRequestWithoutAnswerAlerts()
     {
-        m_peer.enqueue(Response::silent());
+        QFETCH(Response, response);
+        m_peer.setDefault(response);
         QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
         QSignalSpy dismissed(ToolClass::instance(), &ToolClass::statusDismissRequested);
         QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
@@ -187,6 +210,7 @@ private Q_SLOTS:
         QCOMPARE(alerts.first().at(2).toString(), QString("获取网络数据失败，请检查您的手机的网络。"));
         QCOMPARE(alerts.first().at(3).toStringList(), QStringList{"确定"});
         QCOMPARE(dismissed.size(), 1);
+        m_peer.setDefault(Response::ok(QJsonValue::Null));
     }
 };
 

@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QTimer>
+#include <sys/socket.h>
 
 TestPeer::Response TestPeer::Response::json(const QJsonValue &value, int status)
 {
@@ -59,6 +60,36 @@ TestPeer::Response TestPeer::Response::after(int ms) const
 {
     Response r = *this;
     r.delayMs = ms;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::endingAfter(int bytes, Ending ending) const
+{
+    Response r = *this;
+    r.sentBytes = bytes;
+    r.ending = ending;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::cutShort(int bytes) const
+{
+    return endingAfter(bytes, Ending::Close);
+}
+
+TestPeer::Response TestPeer::Response::resetAfter(int bytes) const
+{
+    return endingAfter(bytes, Ending::Reset);
+}
+
+TestPeer::Response TestPeer::Response::stallAfter(int bytes) const
+{
+    return endingAfter(bytes, Ending::Stall);
+}
+
+TestPeer::Response TestPeer::Response::dripped(int intervalMs) const
+{
+    Response r = *this;
+    r.dripMs = intervalMs;
     return r;
 }
 
@@ -239,6 +270,44 @@ void TestPeer::answer(QTcpSocket *socket, const Response &response)
     head += "Content-Type: " + response.contentType + "\r\n";
     head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
     head += "Connection: close\r\n\r\n";
-    socket->write(head + response.body);
-    socket->disconnectFromHost();
+    if (response.dripMs > 0) {
+        socket->write(head);
+        drip(socket, response.body, response.dripMs);
+        return;
+    }
+    socket->write(head + (response.sentBytes < 0 ? response.body : response.body.left(response.sentBytes)));
+    switch (response.ending) {
+    case Response::Ending::Close:
+        socket->disconnectFromHost();
+        break;
+    case Response::Ending::Reset:
+        reset(socket);
+        break;
+    case Response::Ending::Stall:
+        break;
+    }
+}
+
+void TestPeer::drip(QTcpSocket *socket, const QByteArray &rest, int intervalMs)
+{
+    if (rest.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    const QPointer<QTcpSocket> guard(socket);
+    QTimer::singleShot(intervalMs, socket, [guard, rest, intervalMs] {
+        if (!guard || guard->state() != QAbstractSocket::ConnectedState)
+            return;
+        guard->write(rest.left(1));
+        drip(guard, rest.mid(1), intervalMs);
+    });
+}
+
+void TestPeer::reset(QTcpSocket *socket)
+{
+    // Closing with a zero linger time sends RST instead of the orderly FIN.
+    socket->flush();
+    const linger immediately{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
+    socket->abort();
 }

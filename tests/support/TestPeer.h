@@ -30,6 +30,13 @@ public:
         QByteArray contentType = "application/json";
         int delayMs = 0;
         bool held = false;
+        // How a reply may break after its status line: only `sentBytes` of the body go out
+        // (all when negative), then the connection ends as `ending` says; or the body is
+        // dripped a byte every `dripMs`.
+        enum class Ending { Close, Reset, Stall };
+        int sentBytes = -1;
+        Ending ending = Ending::Close;
+        int dripMs = 0;
 
         static Response json(const QJsonValue &value, int status = 200);
         static Response ok(const QJsonValue &data); // {"state":"ok","data":…,"msg":""}
@@ -39,6 +46,11 @@ public:
         static Response silent(); // never answers
         Response after(int ms) const;
         Response heldBack() const; // answered only when the test calls release()
+        Response cutShort(int bytes) const; // closes after that much of the body
+        Response resetAfter(int bytes) const; // resets the connection after that much
+        Response stallAfter(int bytes) const; // sends that much, then nothing, never closing
+        Response dripped(int intervalMs) const; // one byte of the body at a time
+        Response endingAfter(int bytes, Ending ending) const;
     };
 
     struct Request
@@ -86,6 +98,8 @@ private:
     bool waitUntilIdle();
     void onReadyRead(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Response &response);
+    static void drip(QTcpSocket *socket, const QByteArray &rest, int intervalMs);
+    static void reset(QTcpSocket *socket);
     Response pick(const Request &request);
 
     QTcpServer m_server;

@@ -19,14 +19,16 @@ Item {
         return stack.push(page, properties || {}, StackView.Immediate)
     }
 
-    readonly property bool barHidden: stack.currentItem !== null && stack.currentItem.navigationBarHidden === true
+    // Pages are plain items that may declare `navigationBarHidden` and `title`.
+    function pageProperty(page, name) { return page ? page[name] : undefined }
+    readonly property bool barHidden: pageProperty(stack.currentItem, "navigationBarHidden") === true
 
     NavBar {
         id: bar
         objectName: "navigationBar"
         visible: !nav.barHidden
         width: parent.width
-        title: stack.currentItem && stack.currentItem.title !== undefined ? stack.currentItem.title : ""
+        title: nav.pageProperty(stack.currentItem, "title") ?? ""
         showBack: stack.depth > 1
         onBack: nav.pop()
     }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Ovenda.Kit
 import Ovenda.Shell
@@ -36,7 +38,8 @@ Rectangle {
                     width: guide.width
                     height: guide.height
                     source: Theme.picture(modelData)
-                    sourceSize: Qt.size(guide.width * 2, guide.height * 2)
+                    sourceSize.width: guide.width * 2
+                    sourceSize.height: guide.height * 2
                     fillMode: Image.PreserveAspectCrop
                 }
             }

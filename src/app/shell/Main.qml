@@ -20,9 +20,13 @@ Window {
         id: guideLoader
         anchors.fill: parent
         active: window.showGuide
+        // Qt 6.4's Loader creates its item in a context of its own, where a bound component
+        // refuses to be made, so these two reach the window's ids unqualified.
+        // qmllint disable unqualified
         sourceComponent: FirstView {
             onFinished: tabsLoader.present()
         }
+        // qmllint enable unqualified
     }
 
     Loader {
@@ -38,10 +42,13 @@ Window {
             active = true
             presentAnimation.start()
         }
+        // qmllint disable unqualified
         sourceComponent: MainView { screens: window.screens }
-        NumberAnimation on y {
+        // qmllint enable unqualified
+        NumberAnimation {
             id: presentAnimation
-            running: false
+            target: tabsLoader
+            property: "y"
             to: 0
             duration: 300
             easing.type: Easing.OutCubic

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -97,9 +99,9 @@ Item {
             }
             function dismiss() { slideOut.start() }
             MouseArea { anchors.fill: parent } // nothing under it takes touches
-            NumberAnimation on y { id: slideIn; running: false; to: 0; duration: 300; easing.type: Easing.OutCubic }
-            NumberAnimation on y {
-                id: slideOut; running: false; to: main.height; duration: 300; easing.type: Easing.InCubic
+            NumberAnimation { id: slideIn; target: holder; property: "y"; to: 0; duration: 300; easing.type: Easing.OutCubic }
+            NumberAnimation {
+                id: slideOut; target: holder; property: "y"; to: main.height; duration: 300; easing.type: Easing.InCubic
                 onFinished: holder.destroy()
             }
         }
@@ -139,6 +141,7 @@ Item {
             Repeater {
                 model: tabs.tabs
                 delegate: Item {
+                    id: tab
                     required property int index
                     required property var modelData
                     readonly property bool selected: index === tabs.currentIndex
@@ -151,19 +154,20 @@ Item {
                         y: 6
                         width: 25
                         height: 25
-                        sourceSize: Qt.size(50, 50)
-                        source: Theme.picture(parent.selected ? modelData.selectedImage : modelData.image)
+                        sourceSize.width: 50
+                        sourceSize.height: 50
+                        source: Theme.picture(tab.selected ? tab.modelData.selectedImage : tab.modelData.image)
                     }
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
                         y: 33
-                        text: modelData.title
+                        text: tab.modelData.title
                         font.pixelSize: 10
-                        color: parent.selected ? Theme.brand : "#929292"
+                        color: tab.selected ? Theme.brand : "#929292"
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: tabs.selectTab(index)
+                        onClicked: tabs.selectTab(tab.index)
                     }
                 }
             }
