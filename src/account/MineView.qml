@@ -244,10 +244,9 @@ Rectangle {
         }
     }
 
-    // Over everything the window shows, the tab bar too; only toasts and alerts lie above.
     RegisterSuccess {
         objectName: "registerSuccess"
-        parent: page.Window.contentItem ?? page
+        parent: page.navigator.overlayHost ?? page
         anchors.fill: parent
         visible: vc.successImgShown
         onClosed: vc.close()
