@@ -1,5 +1,6 @@
 #include "GalleryScenes.h"
 
+#include "AccountScenes.h"
 #include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
 #include "service/AppConfig.h"
@@ -187,5 +188,5 @@ QList<GalleryScene> detailScenes()
 
 QList<GalleryScene> galleryScenes()
 {
-    return shellScenes() + homeScenes() + detailScenes();
+    return shellScenes() + homeScenes() + detailScenes() + accountScenes();
 }
