@@ -2,13 +2,13 @@
 // mobile list holding its first page, and this process's memory (plus its web-engine
 // children) before playing an H5 game, while it plays, and after the player has closed.
 // usage: bench_home --service URL
+#include "BenchOptions.h"
 #include "app/kit/ItemSearch.h"
 #include "app/kit/Navigator.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
 #include "main/AppWindow.h"
 #include "service/AppConfig.h"
-#include "store/AppSettings.h"
 #include "store/GameModel.h"
 
 #include <QAbstractItemModel>
@@ -101,15 +101,9 @@ int main(int argc, char *argv[])
     AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
-    QStringList args = app.arguments();
-    AppConfig config = AppConfig::defaults();
-    const QString error = config.takeOptions(args);
-    if (!error.isEmpty() || args.size() != 1) {
-        std::fprintf(stderr, "%s\nusage: bench_home --service URL\n", qPrintable(error));
+    if (!takeServiceOption(app.arguments(), "bench_home"))
         return 2;
-    }
-    AppConfig::setCurrent(config);
-    AppSettings::markOpened(); // time the tabs, not the launch guide
+    const AppConfig config = AppConfig::current();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

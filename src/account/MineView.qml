@@ -14,13 +14,12 @@ Rectangle {
     readonly property alias vc: vc
     color: "#eeeeee"
 
-    // The screens the menu opens, pushed on this tab with the navigator. One left null is
-    // not part of the app yet: its entry then only logs.
+    // The screens the menu opens, pushed on this tab with the navigator.
     property Component changePsdPage: Component { ChangePsdView {} }
     property Component bondPhonePage: Component { BondPhoneView {} }
-    property Component myGiftPage: null
-    property Component getGiftPage: null
-    property Component suggestPage: null
+    property Component myGiftPage: Component { MyGiftView {} }
+    property Component getGiftPage: Component { GetGiftView {} }
+    property Component suggestPage: Component { SuggestView {} }
 
     // The page ends where the tab bar starts; the layout is drawn against the whole screen.
     readonly property real screenHeight: height + Theme.tabBarHeight
@@ -42,7 +41,7 @@ Rectangle {
     function open(screen: Component) {
         const stack = page.StackView.view
         if (!screen || !stack) {
-            console.warn("this screen is not part of the app yet")
+            console.warn("the profile is not on a navigation stack; nothing opened")
             return
         }
         stack.push(screen, { navigator: page.navigator })

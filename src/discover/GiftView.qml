@@ -2,12 +2,18 @@ import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
 
-// One "相关礼包" row, 70 high: the game's icon, the pack's game name and title, and "领取".
+// One gift-pack row: the game's icon, the pack's game name and title, and "领取". The detail
+// page's rows are 70 high with a bold name; the gift list's 80, its hairline where a 70-high
+// row would end.
 Rectangle {
     id: row
-    property string gameicon       // the page's game, not the pack's
+    property string gameicon
     property string gamename
     property string cardname
+    property bool boldName: true
+    property int cardnameSize: 14
+    property color cardnameColor: Theme.tertiaryText
+    property real lineY: height - 0.5
     signal claimTapped()
     height: 70
     color: "white"
@@ -26,7 +32,7 @@ Rectangle {
         elide: Text.ElideRight
         text: row.gamename
         font.pixelSize: 14
-        font.bold: true
+        font.bold: row.boldName
         color: Theme.titleText
     }
     Text {
@@ -35,8 +41,8 @@ Rectangle {
         width: row.width - 130; height: 20
         elide: Text.ElideRight
         text: row.cardname
-        font.pixelSize: 14
-        color: Theme.tertiaryText
+        font.pixelSize: row.cardnameSize
+        color: row.cardnameColor
     }
     RoundButton {
         objectName: "claimButton"
@@ -46,7 +52,7 @@ Rectangle {
         onClicked: row.claimTapped()
     }
     Rectangle {
-        x: 10; y: row.height - 0.5
+        x: 10; y: row.lineY
         width: row.width - 20; height: 0.5
         color: Theme.line
     }

@@ -1,4 +1,4 @@
-#include "AccountScenes.h"
+#include "GalleryScenes.h"
 
 #include "account/LoginVCDelegate.h"
 #include "account/SmsCountdown.h"

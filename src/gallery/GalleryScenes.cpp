@@ -1,6 +1,5 @@
 #include "GalleryScenes.h"
 
-#include "AccountScenes.h"
 #include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
 #include "service/AppConfig.h"
@@ -188,5 +187,5 @@ QList<GalleryScene> detailScenes()
 
 QList<GalleryScene> galleryScenes()
 {
-    return shellScenes() + homeScenes() + detailScenes() + accountScenes();
+    return shellScenes() + homeScenes() + detailScenes() + discoverScenes() + giftScenes() + accountScenes();
 }

@@ -8,6 +8,8 @@ import Ovenda.Account
 Main {
     screens: Screens {
         homeTab: Component { HomeView {} }
+        openServerTab: Component { OpenServerView {} }
+        searchTab: Component { SearchView {} }
         mineTab: Component { MineView {} }
         gameDetail: Component { GameDetailView {} }
         h5GameDetail: Component { H5GameDetailView {} }

@@ -2,6 +2,7 @@
 #include "app/kit/ImageCache.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
+#include "discover/OpeningReminders.h"
 #include "service/AppConfig.h"
 #include "service/HTTP.h"
 
@@ -71,6 +72,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;
     }
+    OpeningReminders::shared()->start(); // after start-up has made the database's tables
     if (FirstFrameReport::requested())
         FirstFrameReport::attach(launch.window()); // the first frame comes once the loop runs
     return QGuiApplication::exec();

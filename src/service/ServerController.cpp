@@ -47,10 +47,23 @@ QString ServerController::gettgid()
     return result;
 }
 
-std::optional<QString> ServerController::jiami(const QString &paramText)
+namespace {
+// The plaintext an envelope enciphers: the parameter text and its signature.
+QString signedText(const QString &paramText)
 {
     const QString sign = EncDec::md5(paramText + QString::fromUtf8(AppConfig::current().signKey));
-    return EncDec::encryptUseDES(paramText + QLatin1String("&sign=") + sign);
+    return paramText + QLatin1String("&sign=") + sign;
+}
+} // namespace
+
+std::optional<QString> ServerController::jiami(const QString &paramText)
+{
+    return EncDec::encryptUseDES(signedText(paramText));
+}
+
+qsizetype ServerController::envelopeBytesLeft(const QString &paramText)
+{
+    return EncDec::MaxPlaintextBytes - signedText(paramText).toUtf8().size();
 }
 
 QString ServerController::paramText(const Operations::Operation &row, const QList<OperationValue> &values)

@@ -20,6 +20,9 @@ class ServerController
 public:
     [[nodiscard]] static QString gettgid();
     [[nodiscard]] static std::optional<QString> jiami(const QString &paramText);
+    // How many more bytes the envelope of `paramText` could take; negative when jiami()
+    // cannot build it.
+    [[nodiscard]] static qsizetype envelopeBytesLeft(const QString &paramText);
 
     // "api=NAME&key=value…" of `row`, with `values` in the order of its arguments.
     [[nodiscard]] static QString paramText(const Operations::Operation &row, const QList<OperationValue> &values);

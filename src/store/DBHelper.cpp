@@ -26,7 +26,14 @@ constexpr TableDefinition Tables[] = {
             "date integer,read integer,isDelete integer,isExtend integer)"},
     {"h5game", "create table h5game(mid integer primary key autoincrement,title varchar(50),"
                "url varchar(50),gameicon varchar(50))"},
+    // Tables of this build's own: the texts searched, and the server openings to remind of.
+    {"searchhistory", "create table searchhistory(mid integer primary key autoincrement,text varchar(50) unique)"},
+    {"openreminder", "create table openreminder(rkey varchar(100) primary key,gamename varchar(50),"
+                     "serverid varchar(20),time integer)"},
 };
+
+// How many search texts are kept.
+constexpr int SearchTextsKept = 10;
 
 QString nextConnectionName()
 {
@@ -210,6 +217,53 @@ DBHelper::Rows DBHelper::getH5Game()
 void DBHelper::clearH5Game()
 {
     exec(QStringLiteral("delete from h5game"));
+}
+
+void DBHelper::addSearchText(const QString &text)
+{
+    // The newest search moves to the front; the oldest beyond the kept number go.
+    if (!m_db.transaction())
+        return;
+    const bool stored = exec(QStringLiteral("delete from searchhistory where text=?"), {text})
+                        && exec(QStringLiteral("insert into searchhistory(text) values(?)"), {text})
+                        && exec(QStringLiteral("delete from searchhistory where mid not in "
+                                               "(select mid from searchhistory order by mid desc limit ?)"),
+                                {SearchTextsKept});
+    if (stored)
+        m_db.commit();
+    else
+        m_db.rollback();
+}
+
+QStringList DBHelper::getSearchTexts()
+{
+    QStringList texts;
+    const Rows rows
+        = select(QStringLiteral("select text from searchhistory order by mid desc limit ?"), {SearchTextsKept});
+    for (const QSqlRecord &row : rows)
+        texts.append(row.value(0).toString());
+    return texts;
+}
+
+void DBHelper::clearSearchTexts()
+{
+    exec(QStringLiteral("delete from searchhistory"));
+}
+
+void DBHelper::addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time)
+{
+    exec(QStringLiteral("insert or replace into openreminder(rkey,gamename,serverid,time) values(?,?,?,?)"),
+         {key, gamename, serverid, time});
+}
+
+void DBHelper::removeReminder(const QString &key)
+{
+    exec(QStringLiteral("delete from openreminder where rkey=?"), {key});
+}
+
+DBHelper::Rows DBHelper::getReminders()
+{
+    return select(QStringLiteral("select * from openreminder order by time, rkey"));
 }
 
 void DBHelper::close()

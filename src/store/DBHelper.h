@@ -6,15 +6,16 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class QSqlQuery;
 
-// The client's SQLite database "zbkbox.db": the remembered user, the message table and the
-// H5 games played. Open one for an action and let it go; several may be open at once, each
-// on its own connection. Every value is bound as a parameter. A statement that fails is
-// logged and otherwise ignored: queries then return no rows, so an unreadable file or a
-// missing table reads as "nothing stored" and the file itself is left as it was.
+// The client's SQLite database "zbkbox.db": the remembered user, the message table, the
+// H5 games played, the texts searched and the opening reminders. Open one for an action and
+// let it go; several may be open at once, each on its own connection. Every value is bound as a parameter. A statement
+// that fails is logged and otherwise ignored: queries then return no rows, so an unreadable file or a missing table
+// reads as "nothing stored" and the file itself is left as it was.
 class DBHelper
 {
 public:
@@ -51,6 +52,17 @@ public:
     void insertH5GameOnce(const QString &title, const QString &url, const QString &gameicon);
     [[nodiscard]] Rows getH5Game();
     void clearH5Game();
+
+    // The texts searched: ten at most, each once, newest first.
+    void addSearchText(const QString &text);
+    [[nodiscard]] QStringList getSearchTexts();
+    void clearSearchTexts();
+
+    // Server openings to remind of, by a key of the caller's that names one opening; rows
+    // hold rkey, gamename, serverid and time (seconds since 1970), earliest first.
+    void addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time);
+    void removeReminder(const QString &key);
+    [[nodiscard]] Rows getReminders();
 
     void close();
 

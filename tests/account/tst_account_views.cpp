@@ -255,6 +255,31 @@ private Q_SLOTS:
         for (const char *row : {"psdText1", "psdText2", "psdText3"})
             QCOMPARE(QmlScene::findUnder(scene->find(row), "input")->property("echoMode").toInt(), 2);
     }
+
+    void entriesOpenTheirScreensWithoutALoginCheck_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("screen");
+        QTest::newRow("我的礼包") << "myGiftRow"
+                                  << "myGiftView";
+        QTest::newRow("礼包领取") << "getGiftTile"
+                                  << "getGiftView";
+        QTest::newRow("意见反馈") << "suggestTile"
+                                  << "suggestView";
+    }
+
+    void entriesOpenTheirScreensWithoutALoginCheck()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, screen);
+        m_peer->setDefault(Response::refused("请先登录"));
+        const auto scene = openMine();
+        QVERIFY(scene);
+        scene->click(scene->find(entry));
+        QTRY_COMPARE(top(*scene)->objectName(), screen);
+        QVERIFY(settled(*scene));
+        QVERIFY(!scene->find("tabBar")->isVisible());
+    }
 };
 
 QTEST_MAIN(AccountViewsTest)

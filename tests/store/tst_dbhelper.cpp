@@ -76,6 +76,10 @@ private Q_SLOTS:
             "varchar(50),gameicon varchar(50))",
             "msg|CREATE TABLE msg(mid integer primary key autoincrement,title varchar(50),content text,date "
             "integer,read integer,isDelete integer,isExtend integer)",
+            "openreminder|CREATE TABLE openreminder(rkey varchar(100) primary key,gamename varchar(50),serverid "
+            "varchar(20),time integer)",
+            "searchhistory|CREATE TABLE searchhistory(mid integer primary key autoincrement,text varchar(50) "
+            "unique)",
             "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token "
             "varchar(50),uid integer,autologin integer,password varchar(50))",
         };
@@ -242,6 +246,60 @@ private Q_SLOTS:
         QVERIFY(db.getH5Game().isEmpty());
         db.insertH5GameOnce("Snake", "http://h/snake.html", "");
         QCOMPARE(db.getH5Game().size(), 1);
+    }
+
+    void searchTextsKeepTheTenNewestEachOnce_data()
+    {
+        QTest::addColumn<QStringList>("searched");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("newest first") << QStringList{"a", "b", "c"} << QStringList{"c", "b", "a"};
+        QTest::newRow("again moves to the front") << QStringList{"a", "b", "a"} << QStringList{"a", "b"};
+        QStringList twelve;
+        for (int i = 1; i <= 12; ++i)
+            twelve.append(QStringLiteral("游戏%1").arg(i));
+        QStringList newestTen;
+        for (int i = 12; i >= 3; --i)
+            newestTen.append(QStringLiteral("游戏%1").arg(i));
+        QTest::newRow("twelve keep ten") << twelve << newestTen;
+        QTest::newRow("quotes stay text") << QStringList{"a'b", "x\" or 1=1 --"} << QStringList{"x\" or 1=1 --", "a'b"};
+    }
+
+    void searchTextsKeepTheTenNewestEachOnce()
+    {
+        QFETCH(QStringList, searched);
+        QFETCH(QStringList, kept);
+        {
+            DBHelper db(m_path);
+            db.inittables();
+            for (const QString &text : searched)
+                db.addSearchText(text);
+        }
+        DBHelper db(m_path); // as after a restart
+        QCOMPARE(db.getSearchTexts(), kept);
+        db.clearSearchTexts();
+        QCOMPARE(db.getSearchTexts(), QStringList());
+    }
+
+    void remindersAreKeptByKeyEarliestFirst()
+    {
+        {
+            DBHelper db(m_path);
+            db.inittables();
+            db.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600);
+            db.addReminder("3:3001:1:1700000000", "泡泡龙", "1", 1700000000);
+            db.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600); // set twice, kept once
+        }
+        DBHelper db(m_path);
+        DBHelper::Rows rows = db.getReminders();
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value("gamename").toString(), QStringLiteral("泡泡龙"));
+        QCOMPARE(rows.at(1).value("rkey").toString(), QStringLiteral("2:1001:3:1700000600"));
+        QCOMPARE(rows.at(1).value("serverid").toString(), QStringLiteral("3"));
+        QCOMPARE(rows.at(1).value("time").toLongLong(), 1700000600);
+        db.removeReminder("3:3001:1:1700000000");
+        rows = db.getReminders();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.at(0).value("gamename").toString(), QStringLiteral("星海远征"));
     }
 
     void messages()

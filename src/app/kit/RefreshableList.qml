@@ -7,6 +7,8 @@ ListView {
     readonly property real pullThreshold: 60
     readonly property bool pullingDown: verticalOvershoot < -pullThreshold
     readonly property bool pullingUp: verticalOvershoot > pullThreshold
+    // Set for a list that always holds everything there is: the pull-up says so instead.
+    property bool complete: false
     signal refreshRequested()
     signal loadMoreRequested()
 
@@ -36,7 +38,7 @@ ListView {
         visible: list.verticalOvershoot > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.height - Math.max(20, list.verticalOvershoot / 2 + 8)
-        text: list.pullingUp ? "松开立即加载" : "上拉加载更多"
+        text: list.complete ? "没有更多了" : list.pullingUp ? "松开立即加载" : "上拉加载更多"
         color: "#999999"
         font.pixelSize: 13
     }

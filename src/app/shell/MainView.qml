@@ -114,11 +114,23 @@ Item {
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
         currentIndex: tabs.currentIndex
 
-        BaseNavVC { id: homeStack; objectName: "stack0"; Component.onCompleted: main.showTabRoot(homeStack, Navigator.HomeTab) }
-        BaseNavVC { id: serverStack; objectName: "stack1"; Component.onCompleted: main.showTabRoot(serverStack, Navigator.OpenServerTab) }
-        BaseNavVC { id: searchStack; objectName: "stack2"; Component.onCompleted: main.showTabRoot(searchStack, Navigator.SearchTab) }
-        BaseNavVC { id: mineStack; objectName: "stack3"; Component.onCompleted: main.showTabRoot(mineStack, Navigator.MineTab) }
+        BaseNavVC { id: homeStack; objectName: "stack0" }
+        BaseNavVC { id: serverStack; objectName: "stack1" }
+        BaseNavVC { id: searchStack; objectName: "stack2" }
+        BaseNavVC { id: mineStack; objectName: "stack3" }
     }
+
+    // A tab's page is made the first time the tab is shown, as a phone's tab bar loads its
+    // screens, so start-up asks only for the first tab's data.
+    function showTabRootOnce(tab) {
+        if (stacks[tab].depth === 0)
+            showTabRoot(stacks[tab], tab)
+    }
+    Connections {
+        target: tabs
+        function onCurrentIndexChanged() { main.showTabRootOnce(tabs.currentIndex) }
+    }
+    Component.onCompleted: showTabRootOnce(tabs.currentIndex)
 
     Component {
         id: navComponent

@@ -1,0 +1,37 @@
+import QtQuick
+import Ovenda.Kit
+
+// A button of the search filter bar, 60 by 25: its title in the brand colour while active,
+// and, for the drop-down filters, an arrow near the right edge with the title inset 10.
+Item {
+    id: button
+    property string title
+    property bool active: false
+    property bool hasArrow: false
+    signal clicked()
+    width: 60
+    height: 25
+
+    Text {
+        objectName: "title"
+        width: button.hasArrow ? button.width - 10 : button.width
+        height: button.height
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        text: button.title
+        font.pixelSize: 13
+        color: button.active ? Theme.brand : Theme.secondaryText
+    }
+    Image {
+        objectName: "arrow"
+        visible: button.hasArrow
+        x: button.width - 12
+        anchors.verticalCenter: parent.verticalCenter
+        width: 8
+        height: 3
+        sourceSize.width: 16
+        sourceSize.height: 6
+        source: Theme.picture(button.active ? "zbk_search_down" : "zbk_search_down_black")
+    }
+    MouseArea { anchors.fill: parent; onClicked: button.clicked() }
+}

@@ -1,0 +1,26 @@
+import QtQuick
+import Ovenda.Kit
+
+// A tile of the letter and genre panels: #999999 title and border on white, or white on
+// #ffaa2b while it is the one chosen.
+Rectangle {
+    id: tile
+    property string title
+    property bool chosen: false
+    signal clicked()
+    radius: 3
+    border.width: 1
+    border.color: chosen ? Theme.selection : Theme.tertiaryText
+    color: chosen ? Theme.selection : "white"
+
+    Text {
+        anchors.fill: parent
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        text: tile.title
+        font.pixelSize: 13
+        color: tile.chosen ? "white" : Theme.tertiaryText
+    }
+    MouseArea { anchors.fill: parent; onClicked: tile.clicked() }
+}
