@@ -11,10 +11,16 @@ const QString Bind = QStringLiteral("bind");
 const QString NoSuchAccount = QStringLiteral("该账号不存在");
 const QString BadMobile = QStringLiteral("请输入正确的11位手机号码");
 const QString MobileTaken = QStringLiteral("该手机号已绑定其他账号");
+const QString NameTaken = QStringLiteral("该用户名已被注册");
 
 QJsonObject failure()
 {
     return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+}
+
+QFuture<QJsonObject> refusedNow(const QString &msg)
+{
+    return QtFuture::makeReadyFuture(Reply::refuse(msg));
 }
 } // namespace
 
@@ -26,11 +32,11 @@ AccountOperations::AccountOperations(ServiceDatabase &db)
 
 void AccountOperations::addTo(OperationTable &table)
 {
-    table.add(QStringLiteral("register"), [this](const ServiceRequest &r) { return registerUser(r); });
-    table.add(QStringLiteral("login"), [this](const ServiceRequest &r) { return login(r); });
+    table.addDeferred(QStringLiteral("register"), [this](const ServiceRequest &r) { return registerUser(r); });
+    table.addDeferred(QStringLiteral("login"), [this](const ServiceRequest &r) { return login(r); });
     table.add(QStringLiteral("getVeriCode"), [this](const ServiceRequest &r) { return getVeriCode(r); });
-    table.add(QStringLiteral("get_pwd"), [this](const ServiceRequest &r) { return getPwd(r); });
-    table.add(QStringLiteral("modify_pwd"), [this](const ServiceRequest &r) { return modifyPwd(r); });
+    table.addDeferred(QStringLiteral("get_pwd"), [this](const ServiceRequest &r) { return getPwd(r); });
+    table.addDeferred(QStringLiteral("modify_pwd"), [this](const ServiceRequest &r) { return modifyPwd(r); });
     table.add(QStringLiteral("user_bound_mobile"), [this](const ServiceRequest &r) { return userBoundMobile(r); });
 }
 
@@ -40,38 +46,52 @@ QJsonObject AccountOperations::signIn(const AccountStore::User &user)
     return token.isEmpty() ? failure() : Reply::ok(AccountStore::userJson(user, token));
 }
 
-QJsonObject AccountOperations::registerUser(const ServiceRequest &request)
+QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &request)
 {
     const QString username = request.text(QStringLiteral("username"));
     const QString password = request.text(QStringLiteral("password"));
     if (const QString problem = InputRules::usernameProblem(username); !problem.isEmpty())
-        return Reply::refuse(problem);
+        return refusedNow(problem);
     if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
-        return Reply::refuse(problem);
+        return refusedNow(problem);
     if (password != request.text(QStringLiteral("password1")))
-        return Reply::refuse(QStringLiteral("两次输入的密码不一致"));
+        return refusedNow(QStringLiteral("两次输入的密码不一致"));
     if (m_accounts.find(username))
-        return Reply::refuse(QStringLiteral("该用户名已被注册"));
+        return refusedNow(NameTaken);
     QString channel = request.text(QStringLiteral("tgid"));
     if (channel.isEmpty())
         channel = QString::fromLatin1(AppConfig::DefaultChannel);
-    const std::optional<AccountStore::User> user = m_accounts.create(username, password, channel);
-    return user ? signIn(*user) : failure();
+    return m_passwords.protect(password).then(
+        &m_passwords, [this, username, channel](const Secrets::StoredPassword &kept) {
+            // Another registration may have taken the name while the password was derived.
+            if (m_accounts.find(username))
+                return Reply::refuse(NameTaken);
+            const std::optional<AccountStore::User> user = m_accounts.create(username, kept, channel);
+            return user ? signIn(*user) : failure();
+        });
 }
 
-QJsonObject AccountOperations::login(const ServiceRequest &request)
+QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
 {
     const QString username = request.text(QStringLiteral("username"));
     const QString password = request.text(QStringLiteral("password"));
     if (username.isEmpty())
-        return Reply::refuse(QStringLiteral("请输入用户名"));
+        return refusedNow(QStringLiteral("请输入用户名"));
     if (password.isEmpty())
-        return Reply::refuse(QStringLiteral("请输入密码"));
+        return refusedNow(QStringLiteral("请输入密码"));
     const std::optional<AccountStore::User> user = m_accounts.find(username);
-    // One message for both cases, so a refusal does not tell which names exist.
-    if (!user || !m_accounts.passwordMatches(*user, password))
-        return Reply::refuse(QStringLiteral("用户名或密码错误"));
-    return signIn(*user);
+    const std::optional<Secrets::StoredPassword> kept = user ? m_accounts.storedPassword(*user) : std::nullopt;
+    return m_passwords.matches(password, kept).then(&m_passwords, [this, user](bool matches) {
+        // One message for both cases, so a refusal does not tell which names exist.
+        return matches ? signIn(*user) : Reply::refuse(QStringLiteral("用户名或密码错误"));
+    });
+}
+
+QFuture<QJsonObject> AccountOperations::replacePassword(const AccountStore::User &user, const QString &password)
+{
+    return m_passwords.protect(password).then(&m_passwords, [this, user](const Secrets::StoredPassword &kept) {
+        return m_accounts.setPassword(user, kept) ? Reply::ok(QJsonValue::Null) : failure();
+    });
 }
 
 QJsonObject AccountOperations::sendCode(const QString &purpose, const QString &target, const QString &mobile,
@@ -105,34 +125,40 @@ QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
     return sendCode(Bind, mobile, mobile, {});
 }
 
-QJsonObject AccountOperations::getPwd(const ServiceRequest &request)
+QFuture<QJsonObject> AccountOperations::getPwd(const ServiceRequest &request)
 {
     const QString username = request.decoded(QStringLiteral("username")).trimmed();
     const QString password = request.text(QStringLiteral("password"));
     const std::optional<AccountStore::User> user = m_accounts.find(username);
     if (!user)
-        return Reply::refuse(username.isEmpty() ? QStringLiteral("请输入用户名") : NoSuchAccount);
+        return refusedNow(username.isEmpty() ? QStringLiteral("请输入用户名") : NoSuchAccount);
     if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
-        return Reply::refuse(problem);
+        return refusedNow(problem);
     const auto check = m_codes.use(Recover, user->username, request.text(QStringLiteral("code")).trimmed());
     if (check != VerificationCodes::Check::Ok)
-        return Reply::refuse(VerificationCodes::message(check));
-    return m_accounts.setPassword(*user, password) ? Reply::ok(QJsonValue::Null) : failure();
+        return refusedNow(VerificationCodes::message(check));
+    return replacePassword(*user, password);
 }
 
-QJsonObject AccountOperations::modifyPwd(const ServiceRequest &request)
+QFuture<QJsonObject> AccountOperations::modifyPwd(const ServiceRequest &request)
 {
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
-    if (!m_accounts.passwordMatches(*user, request.text(QStringLiteral("oldpassword"))))
-        return Reply::refuse(QStringLiteral("当前密码错误"));
+        return refusedNow(refusal);
     const QString password = request.text(QStringLiteral("password"));
-    if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
-        return Reply::refuse(problem);
-    // Ends every session, this one included: the client logs in again with the new password.
-    return m_accounts.setPassword(*user, password) ? Reply::ok(QJsonValue::Null) : failure();
+    const QString problem = InputRules::passwordProblem(password);
+    return m_passwords.matches(request.text(QStringLiteral("oldpassword")), m_accounts.storedPassword(*user))
+        .then(&m_passwords,
+              [this, user = *user, password, problem](bool matches) {
+                  if (!matches)
+                      return refusedNow(QStringLiteral("当前密码错误"));
+                  if (!problem.isEmpty())
+                      return refusedNow(problem);
+                  // Ends every session, this one included: the client logs in again with the new password.
+                  return replacePassword(user, password);
+              })
+        .unwrap();
 }
 
 QJsonObject AccountOperations::userBoundMobile(const ServiceRequest &request)

@@ -2,24 +2,30 @@
 
 #include "AccountStore.h"
 #include "OperationTable.h"
+#include "PasswordWork.h"
 #include "VerificationCodes.h"
 
 class ServiceDatabase;
 
 // The account operations: register, login, getVeriCode, get_pwd, modify_pwd and
 // user_bound_mobile. SMS codes are written to the service log in place of a text message.
+// Those that derive a password answer once the derivation, on a worker thread, is done.
 class AccountOperations
 {
 public:
     explicit AccountOperations(ServiceDatabase &db);
     void addTo(OperationTable &table);
+    // Password derivations started so far.
+    [[nodiscard]] int derivations() const { return m_passwords.derivations(); }
 
 private:
-    QJsonObject registerUser(const ServiceRequest &request);
-    QJsonObject login(const ServiceRequest &request);
+    QFuture<QJsonObject> registerUser(const ServiceRequest &request);
+    QFuture<QJsonObject> login(const ServiceRequest &request);
     QJsonObject getVeriCode(const ServiceRequest &request);
-    QJsonObject getPwd(const ServiceRequest &request);
-    QJsonObject modifyPwd(const ServiceRequest &request);
+    QFuture<QJsonObject> getPwd(const ServiceRequest &request);
+    QFuture<QJsonObject> modifyPwd(const ServiceRequest &request);
+    // Stores the new password; the reply says whether it was.
+    QFuture<QJsonObject> replacePassword(const AccountStore::User &user, const QString &password);
     QJsonObject userBoundMobile(const ServiceRequest &request);
     // A reply carrying the user and a fresh session token.
     QJsonObject signIn(const AccountStore::User &user);
@@ -27,4 +33,5 @@ private:
 
     AccountStore m_accounts;
     VerificationCodes m_codes;
+    PasswordWork m_passwords;
 };

@@ -34,36 +34,34 @@ std::optional<AccountStore::User> AccountStore::findByMobile(const QString &mobi
     return findBy(QStringLiteral("mob"), mobile);
 }
 
-std::optional<AccountStore::User> AccountStore::create(const QString &username, const QString &password,
+std::optional<AccountStore::User> AccountStore::create(const QString &username, const Secrets::StoredPassword &password,
                                                        const QString &tgid, const QString &mobile)
 {
-    const QByteArray salt = Secrets::newSalt();
     bool ok = false;
     QSqlQuery query = m_db.run(
         QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-        {username, salt, Secrets::passwordDigest(password, salt), mobile, tgid, QDateTime::currentSecsSinceEpoch()},
-        &ok);
+        {username, password.salt, password.digest, mobile, tgid, QDateTime::currentSecsSinceEpoch()}, &ok);
     if (!ok)
         return std::nullopt;
     return User{query.lastInsertId().toLongLong(), username, mobile, tgid};
 }
 
-bool AccountStore::passwordMatches(const User &user, const QString &password)
+std::optional<Secrets::StoredPassword> AccountStore::storedPassword(const User &user)
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT salt, hash FROM users WHERE uid = ?"), {user.uid});
-    return query.next()
-           && Secrets::passwordMatches(password, query.value(0).toByteArray(), query.value(1).toByteArray());
+    if (!query.next())
+        return std::nullopt;
+    return Secrets::StoredPassword{query.value(0).toByteArray(), query.value(1).toByteArray()};
 }
 
-bool AccountStore::setPassword(const User &user, const QString &password)
+bool AccountStore::setPassword(const User &user, const Secrets::StoredPassword &password)
 {
-    const QByteArray salt = Secrets::newSalt();
     if (!m_db.transaction())
         return false;
     bool updated = false;
     bool revoked = false;
     m_db.run(QStringLiteral("UPDATE users SET salt = ?, hash = ? WHERE uid = ?"),
-             {salt, Secrets::passwordDigest(password, salt), user.uid}, &updated);
+             {password.salt, password.digest, user.uid}, &updated);
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE uid = ?"), {user.uid}, &revoked);
     if (updated && revoked)
         return m_db.commit();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Secrets.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <optional>
@@ -25,11 +27,12 @@ public:
     [[nodiscard]] std::optional<User> find(const QString &username);
     [[nodiscard]] std::optional<User> findByMobile(const QString &mobile);
     // The new user, or no value when the database refused (a taken name included).
-    std::optional<User> create(const QString &username, const QString &password, const QString &tgid,
+    std::optional<User> create(const QString &username, const Secrets::StoredPassword &password, const QString &tgid,
                                const QString &mobile = {});
-    [[nodiscard]] bool passwordMatches(const User &user, const QString &password);
+    // What is kept of the user's password; no value when it cannot be read.
+    [[nodiscard]] std::optional<Secrets::StoredPassword> storedPassword(const User &user);
     // Replaces the password and ends every session of the user.
-    bool setPassword(const User &user, const QString &password);
+    bool setPassword(const User &user, const Secrets::StoredPassword &password);
     bool setMobile(const User &user, const QString &mobile);
 
     // A new session token for the user; empty when it could not be stored.

@@ -77,7 +77,7 @@ QString CatalogueSeeder::load(const QJsonObject &catalogue)
     if (username.isEmpty())
         return QStringLiteral("demo_account has no username");
     AccountStore accounts(m_db);
-    if (!accounts.create(username, demo.value(QStringLiteral("password")).toString(),
+    if (!accounts.create(username, Secrets::protect(demo.value(QStringLiteral("password")).toString()),
                          QString::fromLatin1(AppConfig::DefaultChannel),
                          demo.value(QStringLiteral("mobile")).toString()))
         return QStringLiteral("the demo account cannot be stored");

@@ -2,6 +2,7 @@
 
 #include "ContentPages.h"
 #include "GameRecords.h"
+#include "HttpConnection.h"
 #include "Reply.h"
 #include "ServiceLog.h"
 #include "ServiceRequest.h"
@@ -9,9 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTcpSocket>
 #include <QUrlQuery>
 
 namespace {
@@ -34,27 +35,31 @@ QString signOutcome(EnvelopeReader::Status status)
     return {};
 }
 
-QHttpServerResponse json(const QJsonObject &reply)
+HttpReply json(const QJsonObject &reply)
 {
     // Refusals too travel as status 200: the client reads only the envelope's state and msg.
-    return QHttpServerResponse(reply);
+    return HttpReply{200, "application/json", QJsonDocument(reply).toJson(QJsonDocument::Compact), {}};
 }
 
-QHttpServerResponse notFound(const QString &what)
+HttpReply html(int status, const QByteArray &page)
 {
-    return QHttpServerResponse(HtmlType, ContentPages::notFound(what), QHttpServerResponse::StatusCode::NotFound);
+    return HttpReply{status, HtmlType, page, {}};
 }
 
-QString methodName(QHttpServerRequest::Method method)
+HttpReply notFound(const QString &what)
 {
-    return method == QHttpServerRequest::Method::Post  ? QStringLiteral("POST")
-           : method == QHttpServerRequest::Method::Get ? QStringLiteral("GET")
-                                                       : QStringLiteral("OTHER");
+    return html(404, ContentPages::notFound(what));
+}
+
+// The log names only the two methods the service serves; anything else is "OTHER".
+QString methodName(const QByteArray &method)
+{
+    return method == "POST" || method == "GET" ? QString::fromLatin1(method) : QStringLiteral("OTHER");
 }
 } // namespace
 
 CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase &db, QObject *parent)
-    : QAbstractHttpServer(parent)
+    : QObject(parent)
     , m_options(options)
     , m_db(db)
     , m_catalogue(db, options.pageSize, options.today)
@@ -66,113 +71,118 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     m_gifts.addTo(m_operations);
     m_account.addTo(m_operations);
     m_info.addTo(m_operations);
+    m_listener.setListenBacklogSize(ListenBacklog);
+    m_listener.setMaxPendingConnections(ListenBacklog);
+    connect(&m_listener, &QTcpServer::newConnection, this, &CatalogueServer::acceptConnections);
 }
 
 quint16 CatalogueServer::start()
 {
-    m_port = listen(QHostAddress::LocalHost, m_options.port);
+    m_port = m_listener.listen(QHostAddress::LocalHost, m_options.port) ? m_listener.serverPort() : 0;
     return m_port;
 }
 
-QString CatalogueServer::baseUrl(const QHttpServerRequest &request) const
+void CatalogueServer::acceptConnections()
+{
+    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+        new HttpConnection(
+            socket, [this](const HttpRequest &request) { return answer(request); }, MaxBodyBytes,
+            m_options.idleSeconds * 1000, this);
+    }
+}
+
+QString CatalogueServer::baseUrl(const HttpRequest &request) const
 {
     // Addresses point where the client reached us; a Host header that is no plain
     // host[:port] is not echoed into replies.
     static const QRegularExpression plainHost(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?$"));
-    for (const auto &[name, value] : request.headers()) {
-        const QString host = QString::fromLatin1(value).trimmed();
-        if (name.compare("host", Qt::CaseInsensitive) == 0 && plainHost.match(host).hasMatch())
-            return QStringLiteral("http://") + host;
-    }
+    const QString host = QString::fromLatin1(request.header("Host")).trimmed();
+    if (plainHost.match(host).hasMatch())
+        return QStringLiteral("http://") + host;
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
 }
 
-bool CatalogueServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
+QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
 {
     QElapsedTimer clock;
     clock.start();
-    QString outcome;
-    const QHttpServerResponse response = route(request, &outcome);
-    response.write(makeResponder(request, socket));
-    ServiceLog::request(methodName(request.method()), request.url().path(), outcome, clock.elapsed());
-    return true;
+    const QString method = methodName(request.method);
+    const QString path = request.url.path();
+    if (path != QLatin1String(AppConfig::EndpointPath)) {
+        HttpReply reply = route(request);
+        ServiceLog::request(method, path, QString::number(reply.status), clock.elapsed());
+        return QtFuture::makeReadyFuture(std::move(reply));
+    }
+    return operation(request).then(this, [method, path, clock](const QPair<HttpReply, QString> &answered) {
+        ServiceLog::request(method, path, answered.second, clock.elapsed());
+        return answered.first;
+    });
 }
 
-void CatalogueServer::missingHandler(const QHttpServerRequest &request, QTcpSocket *socket)
+HttpReply CatalogueServer::route(const HttpRequest &request)
 {
-    notFound(QStringLiteral("没有这个页面")).write(makeResponder(request, socket));
-}
-
-QHttpServerResponse CatalogueServer::route(const QHttpServerRequest &request, QString *outcome)
-{
-    const QString path = request.url().path();
-    if (path == QLatin1String(AppConfig::EndpointPath))
-        return operation(request, outcome);
-
-    *outcome = QStringLiteral("404");
-    if (request.method() != QHttpServerRequest::Method::Get)
+    const QString path = request.url.path();
+    if (request.method != "GET")
         return notFound(QStringLiteral("此地址只接受GET请求"));
     static const QRegularExpression picture(QStringLiteral("^/img/([a-z0-9-]+\\.png)$"));
     static const QRegularExpression h5(QStringLiteral("^/h5/([a-z0-9_-]+\\.html)$"));
-    QHttpServerResponse response = notFound(QStringLiteral("没有这个页面"));
+    const QUrlQuery query(request.url);
     if (const auto match = picture.match(path); match.hasMatch())
-        response = file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
-    else if (const auto game = h5.match(path); game.hasMatch())
-        response = file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
-    else if (path == QLatin1String("/index.php/index/downapp"))
-        response = QHttpServerResponse(HtmlType, ContentPages::downloadApp(request.query().queryItemValue(
-                                                     QStringLiteral("tgid"), QUrl::FullyDecoded)));
-    else if (path == QLatin1String("/index.php/index/download"))
-        response = installPage(request);
-    *outcome = QString::number(int(response.statusCode()));
-    return response;
+        return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
+    if (const auto game = h5.match(path); game.hasMatch())
+        return file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
+    if (path == QLatin1String("/index.php/index/downapp"))
+        return html(200, ContentPages::downloadApp(query.queryItemValue(QStringLiteral("tgid"), QUrl::FullyDecoded)));
+    if (path == QLatin1String("/index.php/index/download"))
+        return installPage(request);
+    return notFound(QStringLiteral("没有这个页面"));
 }
 
-QHttpServerResponse CatalogueServer::operation(const QHttpServerRequest &request, QString *outcome)
+QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest &request)
 {
-    auto refuse = [outcome](const QString &what, const QString &msg) {
-        *outcome = what + QStringLiteral(" state=error");
-        return json(Reply::refuse(msg));
+    auto refuse = [](const QString &what, const QString &msg) {
+        return QtFuture::makeReadyFuture(
+            QPair<HttpReply, QString>(json(Reply::refuse(msg)), what + QStringLiteral(" state=error")));
     };
-    if (request.method() != QHttpServerRequest::Method::Post)
+    if (request.method != "POST")
         return refuse(QStringLiteral("not-post"), QStringLiteral("请使用POST方式提交请求"));
-    if (request.body().size() > MaxBodyBytes)
+    if (request.bodyTooLarge)
         return refuse(QStringLiteral("too-large"), QStringLiteral("请求数据过大"));
 
-    EnvelopeReader::Result envelope = EnvelopeReader::open(request.body(), m_options.signKey, m_options.desKey);
+    EnvelopeReader::Result envelope = EnvelopeReader::open(request.body, m_options.signKey, m_options.desKey);
     if (!envelope.ok())
         return refuse(QStringLiteral("sign=") + signOutcome(envelope.status), envelope.errorText());
 
     const ServiceRequest serviceRequest(std::move(envelope), baseUrl(request));
-    const QJsonObject reply = m_operations.answer(serviceRequest);
     // The api name is logged only when it is a plain word: the log never echoes raw input.
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_]{1,32}$"));
-    const QString api = serviceRequest.api();
-    *outcome = QStringLiteral("api=%1 sign=ok state=%2")
-                   .arg(word.match(api).hasMatch() ? api : QStringLiteral("?"),
-                        reply.value(QStringLiteral("state")).toString());
-    return json(reply);
+    const QString api = word.match(serviceRequest.api()).hasMatch() ? serviceRequest.api() : QStringLiteral("?");
+    return m_operations.answer(serviceRequest).then([api](const QJsonObject &reply) {
+        return QPair<HttpReply, QString>(
+            json(reply),
+            QStringLiteral("api=%1 sign=ok state=%2").arg(api, reply.value(QStringLiteral("state")).toString()));
+    });
 }
 
-QHttpServerResponse CatalogueServer::file(const QString &path, const QByteArray &mimeType, bool cacheable) const
+HttpReply CatalogueServer::file(const QString &path, const QByteArray &mimeType, bool cacheable) const
 {
     QFile content(path);
     if (!content.open(QIODevice::ReadOnly))
         return notFound(QStringLiteral("没有这个文件"));
-    QHttpServerResponse response(mimeType, content.readAll());
+    HttpReply reply{200, mimeType, content.readAll(), {}};
     if (cacheable)
-        response.setHeader("Cache-Control", "max-age=86400");
-    return response;
+        reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=86400")));
+    return reply;
 }
 
-QHttpServerResponse CatalogueServer::installPage(const QHttpServerRequest &request)
+HttpReply CatalogueServer::installPage(const HttpRequest &request)
 {
     GameRecords games(m_db, baseUrl(request));
     const std::optional<QJsonObject> game
-        = games.byGameid(request.query().queryItemValue(QStringLiteral("gameid"), QUrl::FullyDecoded));
+        = games.byGameid(QUrlQuery(request.url).queryItemValue(QStringLiteral("gameid"), QUrl::FullyDecoded));
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
-    return QHttpServerResponse(HtmlType, ContentPages::installGame(game->value(QStringLiteral("gamename")).toString(),
-                                                                   game->value(QStringLiteral("f_size")).toString(),
-                                                                   game->value(QStringLiteral("gameicon")).toString()));
+    return html(200, ContentPages::installGame(game->value(QStringLiteral("gamename")).toString(),
+                                               game->value(QStringLiteral("f_size")).toString(),
+                                               game->value(QStringLiteral("gameicon")).toString()));
 }

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 QString InputRules::usernameProblem(const QString &username)
 {
     if (username.isEmpty())
@@ -12,6 +14,14 @@ QString InputRules::usernameProblem(const QString &username)
     static const QRegularExpression forbidden(QStringLiteral("[\\s&=%]"));
     if (username.contains(forbidden) || username == QLatin1String("(null)"))
         return QStringLiteral("用户名不能包含空格或&、=、%等特殊字符");
+    // Control and format characters (bidirectional overrides, zero-width spaces, bells...)
+    // would let one name pass for another or garble where it is shown.
+    const QList<uint> characters = username.toUcs4();
+    if (std::any_of(characters.cbegin(), characters.cend(), [](uint c) {
+            const QChar::Category category = QChar::category(char32_t(c));
+            return category == QChar::Other_Control || category == QChar::Other_Format;
+        }))
+        return QStringLiteral("用户名不能包含控制字符或不可见的格式字符");
     return {};
 }
 

@@ -2,17 +2,23 @@
 
 #include "Reply.h"
 
-void OperationTable::add(const QString &api, Operation operation)
+void OperationTable::add(const QString &api, const Operation &operation)
+{
+    addDeferred(api,
+                [operation](const ServiceRequest &request) { return QtFuture::makeReadyFuture(operation(request)); });
+}
+
+void OperationTable::addDeferred(const QString &api, DeferredOperation operation)
 {
     m_operations.insert(api, std::move(operation));
 }
 
-QJsonObject OperationTable::answer(const ServiceRequest &request) const
+QFuture<QJsonObject> OperationTable::answer(const ServiceRequest &request) const
 {
     const QString api = request.api();
     const auto operation = m_operations.constFind(api);
     if (operation == m_operations.cend())
-        return Reply::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数")
-                                           : QStringLiteral("未知的接口：%1").arg(api));
+        return QtFuture::makeReadyFuture(Reply::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数")
+                                                                     : QStringLiteral("未知的接口：%1").arg(api)));
     return (*operation)(request);
 }

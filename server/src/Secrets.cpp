@@ -14,28 +14,29 @@ QByteArray randomBytes(int count)
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), count / 4);
     return bytes;
 }
-} // namespace
 
-QByteArray Secrets::newSalt()
-{
-    return randomBytes(16);
-}
-
-QByteArray Secrets::passwordDigest(const QString &password, const QByteArray &salt)
+QByteArray passwordDigest(const QString &password, const QByteArray &salt)
 {
     return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, password.toUtf8(), salt, Pbkdf2Iterations,
                                               DigestBytes);
 }
+} // namespace
 
-bool Secrets::passwordMatches(const QString &password, const QByteArray &salt, const QByteArray &digest)
+Secrets::StoredPassword Secrets::protect(const QString &password)
 {
-    const QByteArray candidate = passwordDigest(password, salt);
-    if (candidate.size() != digest.size())
+    const QByteArray salt = randomBytes(16);
+    return {salt, passwordDigest(password, salt)};
+}
+
+bool Secrets::matches(const QString &password, const StoredPassword &stored)
+{
+    const QByteArray candidate = passwordDigest(password, stored.salt);
+    if (candidate.size() != stored.digest.size())
         return false;
     // Every byte is compared, so the time taken does not tell how much matched.
     char difference = 0;
     for (int i = 0; i < candidate.size(); ++i)
-        difference |= char(candidate.at(i) ^ digest.at(i));
+        difference |= char(candidate.at(i) ^ stored.digest.at(i));
     return difference == 0;
 }
 

@@ -8,10 +8,17 @@
 class Secrets
 {
 public:
-    [[nodiscard]] static QByteArray newSalt();
-    [[nodiscard]] static QByteArray passwordDigest(const QString &password, const QByteArray &salt);
-    [[nodiscard]] static bool passwordMatches(const QString &password, const QByteArray &salt,
-                                              const QByteArray &digest);
+    // What is kept of a password.
+    struct StoredPassword
+    {
+        QByteArray salt;
+        QByteArray digest;
+    };
+
+    // A fresh salt and the password's digest under it. Slow on purpose: keep it off the event loop.
+    [[nodiscard]] static StoredPassword protect(const QString &password);
+    // Whether the password derives to the stored digest. As slow as protect().
+    [[nodiscard]] static bool matches(const QString &password, const StoredPassword &stored);
 
     [[nodiscard]] static QString newToken(); // 32 hexadecimal digits from the system's random source
     [[nodiscard]] static QString newSmsCode(); // 6 decimal digits

@@ -48,8 +48,12 @@ QString ServiceOptions::parse(const QStringList &arguments)
     const QCommandLineOption todayOption(
         QStringLiteral("today"), QStringLiteral("Day the opening schedule calls today, instead of the clock's."),
         QStringLiteral("YYYY-MM-DD"));
-    parser.addOptions(
-        {portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption, todayOption});
+    const QCommandLineOption idleOption(
+        QStringLiteral("idle-timeout"),
+        QStringLiteral("Seconds a connection may send nothing, mid-request or between requests, before it is closed."),
+        QStringLiteral("S"), QString::number(idleSeconds));
+    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
+                       todayOption, idleOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
@@ -66,6 +70,11 @@ QString ServiceOptions::parse(const QStringList &arguments)
     if (!ok || pageValue < 1 || pageValue > 100)
         return QStringLiteral("--page-size wants a number from 1 to 100, not \"%1\"").arg(parser.value(pageOption));
     pageSize = pageValue;
+    const int idleValue = parser.value(idleOption).toInt(&ok);
+    if (!ok || idleValue < 1 || idleValue > 3600)
+        return QStringLiteral("--idle-timeout wants a number of seconds from 1 to 3600, not \"%1\"")
+            .arg(parser.value(idleOption));
+    idleSeconds = idleValue;
     if (parser.isSet(todayOption)) {
         today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
         if (!today.isValid())

@@ -14,6 +14,7 @@ struct ServiceOptions
     bool reset = false; // start from a freshly seeded database
     int pageSize = 10; // records per page of the paged lists
     QDate today; // the day the opening schedule calls today; null: the clock's
+    int idleSeconds = 30; // a connection that sends nothing for this long is closed
     QByteArray signKey; // the same keys the client signs and enciphers with
     QByteArray desKey;
 

@@ -2,12 +2,12 @@
 #include "CatalogueSeeder.h"
 #include "CatalogueServer.h"
 #include "PictureMaker.h"
+#include "PrivateFolder.h"
 #include "ServiceDatabase.h"
 #include "ServiceLog.h"
 #include "ServiceOptions.h"
 #include "service/AppConfig.h"
 
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <cstdio>
@@ -37,8 +37,8 @@ int main(int argc, char *argv[])
     const QString picturesDir = options.dataDir + QStringLiteral("/pictures");
     if (options.reset && QFile::exists(databasePath) && !QFile::remove(databasePath))
         return fail(QStringLiteral("cannot delete %1 for --reset").arg(databasePath));
-    if (!QDir().mkpath(options.dataDir))
-        return fail(QStringLiteral("cannot create the data directory %1").arg(options.dataDir));
+    if (const QString problem = PrivateFolder::prepare(options.dataDir); !problem.isEmpty())
+        return fail(problem);
 
     ServiceDatabase db;
     if (const QString problem = db.open(databasePath); !problem.isEmpty())

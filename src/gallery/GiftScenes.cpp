@@ -1,5 +1,6 @@
 #include "GalleryScenes.h"
 
+#include "app/kit/Navigator.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 #include "store/TempData.h"
@@ -23,10 +24,10 @@ QQuickItem *pushOnMineTab(const GalleryStage &stage, const char *view)
         return nullptr;
     auto *component = new QQmlComponent(engine, stack);
     component->setData(QByteArray("import Ovenda.Account\n") + view + " {}", QUrl());
+    const QVariantMap properties{{QStringLiteral("navigator"), QVariant::fromValue(stage.navigator())}};
     QVariant page;
-    QMetaObject::invokeMethod(
-        stack, "push", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, QVariant::fromValue(component)),
-        Q_ARG(QVariant, QVariantMap{{QStringLiteral("navigator"), QVariant::fromValue(stage.navigator())}}));
+    QMetaObject::invokeMethod(stack, "push", Q_RETURN_ARG(QVariant, page),
+                              Q_ARG(QVariant, QVariant::fromValue(component)), Q_ARG(QVariant, properties));
     GalleryStage::wait(400); // the push transition
     return page.value<QQuickItem *>();
 }

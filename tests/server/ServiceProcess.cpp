@@ -3,6 +3,7 @@
 #include "service/AppConfig.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -37,6 +38,15 @@ ServiceProcess::~ServiceProcess()
     }
 }
 
+void ServiceProcess::setEnvironmentValue(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment = m_process.processEnvironment();
+    if (environment.isEmpty())
+        environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(name, value);
+    m_process.setProcessEnvironment(environment);
+}
+
 bool ServiceProcess::start(const QStringList &extraArguments)
 {
     m_process.start(qEnvironmentVariable("OVENDA_BIN_DIR") + QStringLiteral("/ovenda-service"),
@@ -53,6 +63,17 @@ bool ServiceProcess::start(const QStringList &extraArguments)
         return false;
     m_url = QUrl(match.captured(1));
     return true;
+}
+
+qint64 ServiceProcess::peakMemoryKiB() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression peak(QStringLiteral("^VmHWM:\\s*([0-9]+) kB$"),
+                                         QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 
 QUrl ServiceProcess::endpoint() const

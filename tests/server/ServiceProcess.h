@@ -14,12 +14,16 @@ public:
     explicit ServiceProcess(const QString &dataDir = {});
     ~ServiceProcess();
 
+    // Sets a variable of the environment it starts in.
+    void setEnvironmentValue(const QString &name, const QString &value);
     // Starts it and reads its first line; false (with the reason in log()) when it did not come up.
     bool start(const QStringList &extraArguments = {});
     [[nodiscard]] QUrl url() const { return m_url; }
     [[nodiscard]] QUrl endpoint() const;
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
     [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
+    // The most memory it has held at once so far, in KiB (VmHWM); -1 when it cannot be read.
+    [[nodiscard]] qint64 peakMemoryKiB() const;
 
     // Everything it wrote to stderr so far.
     [[nodiscard]] QString log();

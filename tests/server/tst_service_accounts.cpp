@@ -158,6 +158,23 @@ private Q_SLOTS:
                                            << "abcdef1"
                                            << "abcdef1"
                                            << "用户名不能包含空格或&、=、%等特殊字符";
+        // Characters that hide in a name or turn it around where it is shown.
+        const QString invisible = "用户名不能包含控制字符或不可见的格式字符";
+        QTest::newRow("right-to-left override") << QString("ab\u202Ecd") << "abcdef1"
+                                                << "abcdef1" << invisible;
+        QTest::newRow("zero-width space") << QString("ab\u200Bcd") << "abcdef1"
+                                          << "abcdef1" << invisible;
+        QTest::newRow("zero-width no-break space") << QString("ab\uFEFFcd") << "abcdef1"
+                                                   << "abcdef1" << invisible;
+        QTest::newRow("soft hyphen") << QString("ab\u00ADcd") << "abcdef1"
+                                     << "abcdef1" << invisible;
+        QTest::newRow("bell") << QString("ab\u0007cd") << "abcdef1"
+                              << "abcdef1" << invisible;
+        QTest::newRow("delete") << QString("ab\u007Fcd") << "abcdef1"
+                                << "abcdef1" << invisible;
+        QTest::newRow("tag character beyond the BMP") << QString("ab") + QString::fromUcs4(U"\U000E0041") + "cd"
+                                                      << "abcdef1"
+                                                      << "abcdef1" << invisible;
         QTest::newRow("name taken") << "demo"
                                     << "abcdef1"
                                     << "abcdef1"

@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QtTest>
+#include <sys/stat.h>
 
 using SC = ServerController;
 
@@ -50,6 +51,9 @@ private Q_SLOTS:
         QTest::newRow("stray argument") << QStringList{"extra"} << "unexpected argument";
         QTest::newRow("missing value") << QStringList{"--data"} << "data";
         QTest::newRow("today not a date") << QStringList{"--today", "31.05.2024"} << "--today wants a date";
+        QTest::newRow("idle timeout 0") << QStringList{"--idle-timeout", "0"} << "--idle-timeout wants a number";
+        QTest::newRow("idle timeout not a number")
+            << QStringList{"--idle-timeout", "soon"} << "--idle-timeout wants a number";
     }
 
     void badCommandLinesExplainThemselves()
@@ -113,6 +117,55 @@ private Q_SLOTS:
         TestEnvironment::useService(service.url(), 30000);
         QCOMPARE(login("keeper", "Keep-Me-42").value("msg").toString(), QString("用户名或密码错误"));
         QCOMPARE(login("demo", "demo1234").value("state").toString(), QString("ok"));
+    }
+
+    void theDataFolderIsPrivate_data()
+    {
+        QTest::addColumn<bool>("existedBefore");
+        QTest::newRow("fresh folder") << false;
+        QTest::newRow("folder left open by an older run") << true;
+    }
+
+    void theDataFolderIsPrivate()
+    {
+        QFETCH(bool, existedBefore);
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("service-data");
+        if (existedBefore) {
+            QVERIFY(QDir().mkpath(folder + "/pictures"));
+            QFile old(folder + "/pictures/left-over.png");
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.close();
+            const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+            QVERIFY(QFile::setPermissions(old.fileName(), open));
+            QVERIFY(QFile::setPermissions(folder, open | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther));
+        }
+        ServiceProcess service(folder);
+        QVERIFY2(service.start(), qPrintable(service.log()));
+        // A registration writes to the database while the service runs.
+        TestEnvironment::useService(service.url(), 30000);
+        QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
+                     SC::regWithUsername("private", "Private-77", "Private-77", nullptr, ok, fail);
+                 })
+                     .value("state")
+                     .toString(),
+                 QString("ok"));
+        // Modes are read with stat(): root reads everything, so access checks would not tell.
+        auto mode = [](const QString &path) {
+            struct stat info = {};
+            return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+        };
+        QCOMPARE(mode(folder), 0700);
+        QDirIterator entries(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+        int files = 0;
+        while (entries.hasNext()) {
+            const QFileInfo entry(entries.next());
+            QCOMPARE(mode(entry.filePath()), entry.isDir() ? 0700 : 0600);
+            files += entry.isFile() ? 1 : 0;
+        }
+        QVERIFY(QFile::exists(folder + "/catalogue.db"));
+        QVERIFY(files > 2); // the database and pictures
     }
 
     void aBrokenCatalogueLeavesNothingHalfLoaded()

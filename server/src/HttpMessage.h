@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QUrl>
+
+using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// One request as the service reads it off a connection.
+struct HttpRequest
+{
+    QByteArray method; // as sent, e.g. "GET"
+    QUrl url; // path and query of the request target
+    HttpHeaders headers;
+    QByteArray body;
+    // The declared body was over the size limit: it was never read, and `body` is empty.
+    bool bodyTooLarge = false;
+    // The client keeps the connection open for more requests (HTTP/1.1 without "Connection: close").
+    bool keepAlive = false;
+
+    // The first header of that name (compared without case), or an empty value.
+    [[nodiscard]] QByteArray header(const QByteArray &name) const;
+};
+
+// One reply, written as a complete HTTP/1.1 message.
+struct HttpReply
+{
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    HttpHeaders headers;
+
+    // The status line, the headers (with Content-Type and Content-Length) and the body.
+    [[nodiscard]] QByteArray serialized(bool closeAfter) const;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpSocket>
+#include <QUrl>
+
+// A client that writes exactly the bytes it is given to the service and keeps every byte of
+// the answer: for requests no well-behaved HTTP library would send, and for watching the
+// order in which answers arrive.
+class RawHttpClient : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RawHttpClient(QObject *parent = nullptr);
+
+    void connectTo(const QUrl &service);
+    void send(const QByteArray &bytes);
+    // Sends `count` bytes of filler, waiting for each piece to leave; false when the connection broke.
+    bool stream(qint64 count);
+    // A POST of `body` to the operation endpoint, as one piece of bytes.
+    [[nodiscard]] static QByteArray post(const QByteArray &body);
+    // A POST body holding the signed, enciphered parameter text.
+    [[nodiscard]] static QByteArray envelopeBody(const QString &paramText);
+
+    [[nodiscard]] QByteArray received() const { return m_received; }
+    // Complete answers received so far (head and Content-Length bytes of body each).
+    [[nodiscard]] QList<QByteArray> answers() const;
+    [[nodiscard]] bool isClosed() const { return m_closed; }
+    [[nodiscard]] bool isConnected() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+
+Q_SIGNALS:
+    // Another complete answer came in.
+    void answered(int count);
+
+private:
+    void readAvailable();
+
+    QTcpSocket m_socket;
+    QByteArray m_received;
+    int m_answered = 0;
+    bool m_closed = false;
+};

@@ -1,0 +1,216 @@
+// The service under load and under clients that misbehave: logins being checked do not hold
+// up other requests, answers keep their order on a connection, bursts are all answered,
+// oversized and broken requests are refused at once, and stalled connections are closed.
+#include "RawHttpClient.h"
+#include "ServiceProcess.h"
+#include "TestEnvironment.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+class ServiceLoadTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    ServiceProcess m_service;
+    ServiceProcess m_impatient; // closes connections after one idle second
+
+    static constexpr int AnswerMs = 120000; // ends a broken run only
+
+    static QByteArray getVersion()
+    {
+        return RawHttpClient::post(RawHttpClient::envelopeBody("api=getversion&tgid=8999&type=2"));
+    }
+
+    static QByteArray login(const QString &name, const QString &password)
+    {
+        return RawHttpClient::post(
+            RawHttpClient::envelopeBody(QString("api=login&password=%1&tgid=8999&username=%2").arg(password, name)));
+    }
+
+    // The reply envelope carried by one answer.
+    static QJsonObject envelope(const QByteArray &answer)
+    {
+        return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
+    }
+
+    RawHttpClient *client(const QByteArray &request, ServiceProcess *service = nullptr)
+    {
+        auto *raw = new RawHttpClient(this);
+        raw->connectTo((service ? service : &m_service)->url());
+        raw->send(request);
+        return raw;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_service.start(), qPrintable(m_service.log()));
+        QVERIFY2(m_impatient.start({"--idle-timeout", "1"}), qPrintable(m_impatient.log()));
+        TestEnvironment::useService(m_service.url(), 30000);
+    }
+
+    void otherRequestsAreAnsweredWhileLoginsAreChecked()
+    {
+        // Known and unknown names alike: every one of them costs a password derivation.
+        QList<RawHttpClient *> logins;
+        for (int i = 0; i < 35; ++i)
+            logins << client(login(i % 2 ? "demo" : QString("nobody%1").arg(i), "wrong-password"));
+        auto answeredLogins = [&] {
+            return std::count_if(logins.cbegin(), logins.cend(),
+                                 [](RawHttpClient *c) { return !c->answers().isEmpty(); });
+        };
+        // Once the service is busy with the logins, a version request goes in...
+        QTRY_VERIFY_WITH_TIMEOUT(answeredLogins() > 0, AnswerMs);
+        RawHttpClient *version = client(getVersion());
+        QTRY_COMPARE_WITH_TIMEOUT(version->answers().size(), qsizetype(1), AnswerMs);
+        // ...and is answered before the logins are all done.
+        QVERIFY2(answeredLogins() < logins.size(), "the version request waited for every login");
+        QCOMPARE(envelope(version->answers().constFirst()).value("state").toString(), QString("ok"));
+
+        QTRY_COMPARE_WITH_TIMEOUT(answeredLogins(), logins.size(), AnswerMs);
+        for (RawHttpClient *c : std::as_const(logins))
+            QCOMPARE(envelope(c->answers().constFirst()).value("msg").toString(), QString("用户名或密码错误"));
+        qDeleteAll(logins);
+        delete version;
+    }
+
+    void answersKeepTheirOrderOnAConnection()
+    {
+        // A slow login, a quick question and a good login, sent back to back on one connection.
+        std::unique_ptr<RawHttpClient> c(
+            client(login("demo", "wrong-password") + getVersion() + login("demo", "demo1234")));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(3), AnswerMs);
+        const QList<QByteArray> answers = c->answers();
+        QCOMPARE(envelope(answers.at(0)).value("msg").toString(), QString("用户名或密码错误"));
+        QCOMPARE(envelope(answers.at(1)).value("data").toObject().value("v").toString(), QString("1.0"));
+        QCOMPARE(envelope(answers.at(2)).value("data").toObject().value("username").toString(), QString("demo"));
+        QVERIFY(!c->isClosed());
+    }
+
+    void aBurstOfClientsIsAllAnswered()
+    {
+        QList<RawHttpClient *> burst;
+        for (int i = 0; i < 200; ++i)
+            burst << client(getVersion());
+        auto answered = [&] {
+            return std::count_if(burst.cbegin(), burst.cend(),
+                                 [](RawHttpClient *c) { return !c->answers().isEmpty(); });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), burst.size(), AnswerMs);
+        for (RawHttpClient *c : std::as_const(burst)) {
+            QVERIFY(c->answers().constFirst().startsWith("HTTP/1.1 200 "));
+            QCOMPARE(envelope(c->answers().constFirst()).value("state").toString(), QString("ok"));
+        }
+        qDeleteAll(burst);
+    }
+
+    void anOversizedBodyIsRefusedBeforeItIsSent_data()
+    {
+        QTest::addColumn<QByteArray>("length");
+        QTest::newRow("one byte over 1 MiB") << QByteArray::number(1024 * 1024 + 1);
+        QTest::newRow("300 MB") << QByteArray("300000000");
+        QTest::newRow("more than any integer") << QByteArray("99999999999999999999999999999");
+    }
+
+    void anOversizedBodyIsRefusedBeforeItIsSent()
+    {
+        QFETCH(QByteArray, length);
+        // Only the head goes out: the answer must come without the body.
+        std::unique_ptr<RawHttpClient> c(client("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                "Content-Length: "
+                                                + length + "\r\n\r\ndata="));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
+        const QByteArray answer = c->answers().constFirst();
+        QVERIFY(answer.contains("\r\nConnection: close\r\n"));
+        QCOMPARE(envelope(answer).value("msg").toString(), QString("请求数据过大"));
+        // What the client sends after that is dropped, and the service goes on serving others.
+        c->send(QByteArray(256 * 1024, 'A'));
+        std::unique_ptr<RawHttpClient> next(client(getVersion()));
+        QTRY_COMPARE_WITH_TIMEOUT(next->answers().size(), qsizetype(1), AnswerMs);
+        QCOMPARE(c->answers().size(), qsizetype(1));
+    }
+
+    void aHugeUploadIsDroppedNotKept()
+    {
+        ServiceProcess measured;
+        // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; here
+        // that would count as growth, so it sets aside next to nothing.
+        QStringList asan = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
+        measured.setEnvironmentValue("ASAN_OPTIONS", (asan << "quarantine_size_mb=1").join(':'));
+        QVERIFY2(measured.start(), qPrintable(measured.log()));
+        const qint64 before = measured.peakMemoryKiB();
+        QVERIFY(before > 0);
+        constexpr qint64 Upload = 300 * 1000 * 1000;
+        std::unique_ptr<RawHttpClient> c(client("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                                "Content-Length: "
+                                                    + QByteArray::number(Upload) + "\r\n\r\n",
+                                                &measured));
+        QVERIFY(c->stream(Upload));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
+        QCOMPARE(envelope(c->answers().constFirst()).value("msg").toString(), QString("请求数据过大"));
+        // Kept, the upload alone would have taken 300 MB; read and dropped, it takes a few buffers.
+        const qint64 growth = measured.peakMemoryKiB() - before;
+        QVERIFY2(growth < 32 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
+        QVERIFY(measured.isRunning());
+    }
+
+    void brokenHeadsAreRefusedAndClosed_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QByteArray>("status");
+        QTest::newRow("no version") << QByteArray("GET /\r\n\r\n") << QByteArray("400");
+        QTest::newRow("bare line feed") << QByteArray("GET / HTTP/1.1\nHost: x\r\n\r\n") << QByteArray("400");
+        QTest::newRow("header without colon") << QByteArray("GET / HTTP/1.1\r\nHost x\r\n\r\n") << QByteArray("400");
+        QTest::newRow("length not a number")
+            << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1e3\r\n\r\n") << QByteArray("400");
+        QTest::newRow("two different lengths")
+            << QByteArray("POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab") << QByteArray("400");
+        QTest::newRow("chunked body") << QByteArray("POST / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n")
+                                      << QByteArray("411");
+        QTest::newRow("head too large") << "GET / HTTP/1.1\r\nX-Filler: " + QByteArray(20 * 1024, 'x') + "\r\n\r\n"
+                                        << QByteArray("431");
+    }
+
+    void brokenHeadsAreRefusedAndClosed()
+    {
+        QFETCH(QByteArray, request);
+        QFETCH(QByteArray, status);
+        std::unique_ptr<RawHttpClient> c(client(request));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
+        QVERIFY2(c->answers().constFirst().startsWith("HTTP/1.1 " + status + ' '),
+                 c->answers().constFirst().constData());
+        QVERIFY(c->answers().constFirst().contains("\r\nConnection: close\r\n"));
+    }
+
+    void stalledConnectionsAreClosed_data()
+    {
+        QTest::addColumn<QByteArray>("sent");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("half a request line") << QByteArray("POST /index.php/Zu");
+        QTest::newRow("head without its end") << QByteArray("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n");
+        QTest::newRow("body short of its length")
+            << QByteArray("POST /index.php/Zubeka HTTP/1.1\r\nContent-Length: 100\r\n\r\ndata=abc");
+    }
+
+    void stalledConnectionsAreClosed()
+    {
+        QFETCH(QByteArray, sent);
+        std::unique_ptr<RawHttpClient> c(client(sent, &m_impatient));
+        QTRY_VERIFY_WITH_TIMEOUT(c->isClosed(), AnswerMs);
+        QVERIFY(c->received().isEmpty());
+        QVERIFY(m_impatient.isRunning());
+    }
+
+    void aQuietConnectionIsClosedAfterItsAnswer()
+    {
+        std::unique_ptr<RawHttpClient> c(client(getVersion(), &m_impatient));
+        QTRY_VERIFY_WITH_TIMEOUT(c->isClosed(), AnswerMs);
+        QCOMPARE(c->answers().size(), qsizetype(1));
+        QCOMPARE(envelope(c->answers().constFirst()).value("state").toString(), QString("ok"));
+    }
+};
+
+QTEST_GUILESS_MAIN(ServiceLoadTest)
+#include "tst_service_load.moc"
