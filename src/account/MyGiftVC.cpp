@@ -61,10 +61,10 @@ QString MyGiftVC::validityLine(const QString &youxiaoqi)
     return date.isEmpty() ? QString() : QStringLiteral("礼包有效期：") + date;
 }
 
-bool MyGiftVC::isExpired(const QString &youxiaoqi) const
+bool MyGiftVC::isExpired(const QString &youxiaoqi, const QDate &today)
 {
     const QDate last = QDate::fromString(youxiaoqi.trimmed(), QStringLiteral("yyyy-M-d"));
-    return last.isValid() && last < m_today;
+    return last.isValid() && last < today;
 }
 
 QString MyGiftVC::codeLine(const QString &card)

@@ -31,8 +31,8 @@ public:
     // "礼包有效期：%@" from the pack's own date; empty when the pack has none.
     [[nodiscard]] Q_INVOKABLE static QString validityLine(const QString &youxiaoqi);
     // Whether the pack's last valid day is before `today`; a date that cannot be read
-    // never counts as passed.
-    [[nodiscard]] Q_INVOKABLE bool isExpired(const QString &youxiaoqi) const;
+    // never counts as passed. The view passes `today` so its rows follow it.
+    [[nodiscard]] Q_INVOKABLE static bool isExpired(const QString &youxiaoqi, const QDate &today);
     // "激活码：%@" as styled text, the code itself in the highlight colour.
     [[nodiscard]] Q_INVOKABLE static QString codeLine(const QString &card);
 

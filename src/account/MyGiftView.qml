@@ -32,7 +32,7 @@ Rectangle {
             gameicon: model.gameicon
             cardname: model.cardname
             validity: vc.validityLine(model.youxiaoqi)
-            expired: vc.isExpired(model.youxiaoqi)
+            expired: vc.isExpired(model.youxiaoqi, vc.today)
             codeLine: vc.codeLine(model.card)
             onCopyTapped: vc.copyClick(giftCell.index)
         }

@@ -209,5 +209,5 @@ QList<GalleryScene> detailScenes()
 
 QList<GalleryScene> galleryScenes()
 {
-    return shellScenes() + homeScenes() + detailScenes() + discoverScenes() + giftScenes();
+    return shellScenes() + homeScenes() + detailScenes() + discoverScenes() + giftScenes() + accountScenes();
 }

@@ -10,3 +10,5 @@ QList<GalleryScene> galleryScenes();
 QList<GalleryScene> discoverScenes();
 // The gift-pack, my-gift-pack and feedback screens (GiftScenes.cpp).
 QList<GalleryScene> giftScenes();
+// The 我的 tab and the account screens it opens (AccountScenes.cpp).
+QList<GalleryScene> accountScenes();

@@ -275,10 +275,8 @@ private Q_SLOTS:
         QFETCH(QString, youxiaoqi);
         QFETCH(QString, line);
         QFETCH(bool, expired);
-        MyGiftVC vc;
-        vc.setToday(QDate(2026, 12, 13));
         QCOMPARE(MyGiftVC::validityLine(youxiaoqi), line);
-        QCOMPARE(vc.isExpired(youxiaoqi), expired);
+        QCOMPARE(MyGiftVC::isExpired(youxiaoqi, QDate(2026, 12, 13)), expired);
     }
 
     void codeIsColouredFromItsFifthCharacter()

@@ -124,6 +124,9 @@ private Q_SLOTS:
         QVERIFY(!expiredTag(0)->isVisible());
         QVERIFY(expiredTag(1)->isVisible());
         QVERIFY(!timeLine(2)->isVisible());
+        // The rows follow the day they are read against.
+        scene.root()->property("vc").value<QObject *>()->setProperty("today", QDate(2100, 1, 1));
+        QVERIFY(expiredTag(0)->isVisible());
         QCOMPARE(scene.findUnder(scene.find(QStringLiteral("myGiftRow2")), QStringLiteral("desLab"))->y(), 25.0);
 
         ToastLog log;

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "UserRows.h"
 #include "store/DBHelper.h"
 #include "store/KeychainCredentialStore.h"
 #include "store/MemoryCredentialStore.h"
@@ -23,20 +24,6 @@ const QString NewToken = QStringLiteral("tok-2b81d4aa93");
 QJsonObject userReply(const QString &name, const QString &token, const QString &mob, int uid)
 {
     return {{"username", name}, {"token", token}, {"mob", mob}, {"uid", uid}, {"tgid", 8999}};
-}
-
-// username|mob|tgid|token|uid|autologin|password of each row of table user
-QStringList userRows()
-{
-    QStringList rows;
-    DBHelper db;
-    for (const QSqlRecord &row : db.getUser()) {
-        QStringList columns;
-        for (const char *name : {"username", "mob", "tgid", "token", "uid", "autologin", "password"})
-            columns.append(row.value(name).toString());
-        rows.append(columns.join(u'|'));
-    }
-    return rows;
 }
 
 // A login in an earlier run: remembered, then the process ended.

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "RequestGate.h"
+#include "SmsCountdown.h"
+
+#include <QString>
+
+class QObject;
+
+// Asking the service for an SMS code, as the recovery and binding screens both do: an
+// accepted request starts the screen kind's countdown and says the message is on its way;
+// a refusal shows the service's message and starts nothing.
+namespace CodeRequest {
+void send(const QString &username, const QString &mobile, SmsCountdown &countdown, RequestGate &gate,
+          const QObject *context);
+} // namespace CodeRequest
