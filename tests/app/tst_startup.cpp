@@ -222,10 +222,16 @@ private Q_SLOTS:
 
         QQmlComponent page(app.engine.get());
         page.setData("import QtQuick\nRectangle { property string title: \"详情\" }", QUrl());
+        const QPointer<QQuickItem> root = app.top(QStringLiteral("stack0"));
         QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)),
                                   Q_ARG(QVariant, QVariant()));
         QCOMPARE(home->property("depth").toInt(), 2);
+        const QPointer<QQuickItem> pushed = app.top(QStringLiteral("stack0"));
+        QVERIFY(pushed != root);
         QVERIFY2(!tabBar->isVisible(), "a pushed detail page hides the tab bar");
+        QTRY_COMPARE(pushed->x(), 0.0); // slid in from the right
+        QTRY_VERIFY2(!root->isVisible(), "the covered page is hidden once covered");
+        QCOMPARE(pushed->size(), root->size());
         QCOMPARE(QmlScene::findUnder(home, QStringLiteral("navTitle"))->property("text").toString(),
                  QStringLiteral("详情"));
 
@@ -236,7 +242,30 @@ private Q_SLOTS:
         QVERIFY(!tabBar->isVisible());
         QMetaObject::invokeMethod(home, "pop");
         QCOMPARE(home->property("depth").toInt(), 1);
+        QCOMPARE(app.top(QStringLiteral("stack0")), root.data());
+        QVERIFY(root->isVisible());
         QVERIFY(tabBar->isVisible());
+        QTRY_VERIFY2(!pushed, "the popped page is gone once it has slid away");
+        QCOMPARE(root->x(), 0.0);
+    }
+
+    // Each tab's screen is made the first time the tab is shown, from the page the program
+    // names for it.
+    void eachTabShowsItsScreenWhenFirstShown()
+    {
+        const auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        Launched app;
+        QVERIFY(app.launch->run());
+        const QStringList roots{"homeView", "openServerView", "searchView", "mineView"};
+        for (int tab = 1; tab < Navigator::TabCount; ++tab)
+            QCOMPARE(app.find(QStringLiteral("stack%1").arg(tab))->property("depth").toInt(), 0);
+        for (int tab = Navigator::TabCount - 1; tab >= 0; --tab) {
+            app.navigator()->switchTab(Navigator::Tab(tab));
+            QQuickItem *page = app.top(QStringLiteral("stack%1").arg(tab));
+            QVERIFY2(page, qPrintable(roots.at(tab)));
+            QCOMPARE(page->objectName(), roots.at(tab));
+        }
     }
 
     void detailPagesOpenOnTheShownTab()
