@@ -38,7 +38,8 @@ void FirstFrameReport::mark(const char *step)
 
 void FirstFrameReport::attach(QQuickWindow *window)
 {
-    // frameSwapped comes from the render thread: report from the main thread.
+    // Reported from the main thread: at once where the frame is drawn there, otherwise as soon
+    // as the main thread hears of it from the render thread.
     QObject::connect(
         window, &QQuickWindow::frameSwapped, qApp,
         [] {
@@ -52,7 +53,7 @@ void FirstFrameReport::attach(QQuickWindow *window)
             std::fflush(stdout);
             QCoreApplication::exit(0);
         },
-        Qt::QueuedConnection);
+        Qt::AutoConnection);
 }
 
 qint64 FirstFrameReport::peakResidentKb()
