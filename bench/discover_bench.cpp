@@ -54,7 +54,6 @@ int rowsOf(QObject *vc, const char *list)
 
 int main(int argc, char *argv[])
 {
-    AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     if (!takeServiceOption(app.arguments(), "bench_discover"))

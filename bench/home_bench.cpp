@@ -1,24 +1,21 @@
 // Home-tab benchmark against a running ovenda-service: time from process start to the
-// mobile list holding its first page, and this process's memory (plus its web-engine
-// children) before playing an H5 game, while it plays, and after the player has closed.
+// mobile list holding its first page, and the memory of this process and its children (the
+// player program and its web-engine helpers) before playing an H5 game, while it plays, and
+// after the player has closed.
 // usage: bench_home --service URL
-#include "BenchOptions.h"
-#include "app/kit/ItemSearch.h"
+#include "BenchApp.h"
 #include "app/kit/Navigator.h"
-#include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
-#include "main/AppWindow.h"
 #include "service/AppConfig.h"
 #include "store/GameModel.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -86,58 +83,40 @@ void report(const char *moment)
     std::fflush(stdout);
 }
 
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    AppLaunch::initializeWebView();
     QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
-    if (!takeServiceOption(app.arguments(), "bench_home"))
+    BenchApp bench;
+    if (!bench.start("bench_home"))
         return 2;
-    const AppConfig config = AppConfig::current();
-
-    QQmlApplicationEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    AppLaunch launch(&engine, appWindowUrl(), QSize(375, 667));
-    if (!launch.run())
-        return 1;
-    QObject *home = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("homeView"))
-                        ->property("vc")
-                        .value<QObject *>();
+    QObject *home = bench.find(QStringLiteral("homeView"))->property("vc").value<QObject *>();
     auto *games = home->property("gameAry").value<QAbstractItemModel *>();
-    QElapsedTimer limit;
-    limit.start();
-    while (games->rowCount() == 0 && limit.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    BenchApp::waitFor([games] { return games->rowCount() > 0; }, 30000);
     std::printf("first page of 手游 shown after %.0f ms (%d rows)\n", msSinceProcessStart(), games->rowCount());
     std::printf("peak RSS so far              %7lld KiB\n", static_cast<long long>(FirstFrameReport::peakResidentKb()));
-    wait(1500);
+    BenchApp::wait(1500);
     report("before playing");
 
     GameModel game;
     game.gamename = QStringLiteral("气泡射手");
-    game.h5url = config.serviceUrl.toString() + QStringLiteral("/h5/bubbles.html");
-    QQuickItem *mainView = launch.window()->property("mainView").value<QQuickItem *>();
+    game.h5url = AppConfig::current().serviceUrl.toString() + QStringLiteral("/h5/bubbles.html");
+    QQuickItem *mainView = bench.window()->property("mainView").value<QQuickItem *>();
     auto *navigator = mainView->property("navigator").value<Navigator *>();
     navigator->presentPlayer(game);
-    QQuickItem *player = ItemSearch::first(launch.window()->contentItem(), QStringLiteral("presented"))
-                             ->property("page")
-                             .value<QQuickItem *>();
-    wait(6000);
+    BenchApp::wait(6000);
     report("playing bubbles.html");
-    navigator->close(player);
-    wait(6000);
+    // Leaving the game as the player's "执意离去" does: the player program ends with code 0.
+    const QString self = QString::number(QCoreApplication::applicationPid());
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(self));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray &child : children.readAll().split(' '))
+            if (processName(QString::fromLatin1(child.trimmed())) == QLatin1String("ovenda-player"))
+                ::kill(child.trimmed().toInt(), SIGTERM);
+    BenchApp::wait(6000);
     report("after closing the player");
-    wait(20000);
+    BenchApp::wait(20000);
     report("20 s later");
     return 0;
 }

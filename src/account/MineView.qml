@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Ovenda.Kit
 import Ovenda.Account
 
@@ -28,24 +27,15 @@ Rectangle {
     MineVC {
         id: vc
         onPresentLogin: page.navigator.present(loginNav, { delegete: vc })
-        onPushChangePsd: page.open(page.changePsdPage)
-        onPushBondPhone: page.open(page.bondPhonePage)
-        onPushMyGift: page.open(page.myGiftPage)
-        onPushGetGift: page.open(page.getGiftPage)
-        onPushSuggest: page.open(page.suggestPage)
+        onPushChangePsd: page.navigator.push(page.changePsdPage)
+        onPushBondPhone: page.navigator.push(page.bondPhonePage)
+        onPushMyGift: page.navigator.push(page.myGiftPage)
+        onPushGetGift: page.navigator.push(page.getGiftPage)
+        onPushSuggest: page.navigator.push(page.suggestPage)
     }
     Component.onCompleted: vc.viewWillAppear()
     onVisibleChanged: if (visible) vc.viewWillAppear()
-    StackView.onActivating: vc.viewWillAppear()
 
-    function open(screen: Component) {
-        const stack = page.StackView.view
-        if (!screen || !stack) {
-            console.warn("the profile is not on a navigation stack; nothing opened")
-            return
-        }
-        stack.push(screen, { navigator: page.navigator })
-    }
 
     Component {
         id: loginNav

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 
 // A one-line field without a frame. A secret one is masked and carries a small eye that
 // shows the text until it is tapped again.

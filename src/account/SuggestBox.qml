@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Ovenda.Kit
 
 // One contact box of the feedback screen: 40 high, grey, rounded, its field inset by 10.

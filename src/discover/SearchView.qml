@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Ovenda.Kit
 import Ovenda.Home
 import Ovenda.Discover

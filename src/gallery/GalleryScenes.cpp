@@ -2,11 +2,14 @@
 
 #include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
+#include "home/PlayH5GameVC.h"
 #include "service/AppConfig.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
 
 #include <QAbstractItemModel>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QVariant>
@@ -134,11 +137,25 @@ GameModel sampleH5Game()
     return game;
 }
 
-QQuickItem *presentPlayer(const GalleryStage &stage)
+// The player program's view, drawn in this process where the program's window lies: exactly
+// over the app's window. `title` is the navigation bar's, as when played from a pushed page.
+QQuickItem *showPlayer(const GalleryStage &stage, const QString &title = QString())
 {
-    stage.navigator()->presentPlayer(sampleH5Game());
-    QQuickItem *holder = stage.find(QStringLiteral("presented"));
-    return holder ? holder->property("page").value<QQuickItem *>() : nullptr;
+    QQmlComponent component(qmlEngine(stage.window));
+    component.setData("import Ovenda.Player\nPlayerView {}", QUrl());
+    PlayH5GameVC game; // the address as the app hands it to the player
+    game.setGameModel(sampleH5Game());
+    auto *view = qobject_cast<QQuickItem *>(component.createWithInitialProperties(
+        {{QStringLiteral("address"), QUrl(game.gameUrl())}, {QStringLiteral("title"), title}}));
+    if (!view) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    view->setParent(stage.window->contentItem());
+    view->setParentItem(stage.window->contentItem());
+    view->setSize(stage.window->contentItem()->size());
+    view->setZ(999); // under the alert layer, as the program's own window has it
+    return view;
 }
 
 QList<GalleryScene> detailScenes()
@@ -171,14 +188,19 @@ QList<GalleryScene> detailScenes()
     scenes.append(h5);
 
     GalleryScene player{QStringLiteral("player"), QStringLiteral("H5 player with a sample game")};
-    player.prepare = [](const GalleryStage &stage) { presentPlayer(stage); };
+    player.prepare = [](const GalleryStage &stage) { showPlayer(stage); };
     player.settleMs = 5000;
     scenes.append(player);
+    GalleryScene pushed{QStringLiteral("player-pushed"),
+                        QStringLiteral("H5 player played from the detail page's 开始玩, under the navigation bar")};
+    pushed.prepare = [](const GalleryStage &stage) { showPlayer(stage, sampleH5Game().gamename); };
+    pushed.settleMs = 5000;
+    scenes.append(pushed);
     GalleryScene leave{QStringLiteral("player-leave"), QStringLiteral("H5 player: leaving asks first")};
     leave.prepare = [](const GalleryStage &stage) {
-        QQuickItem *page = presentPlayer(stage);
+        QQuickItem *view = showPlayer(stage);
         GalleryStage::wait(4000);
-        QMetaObject::invokeMethod(vcOf(page), "backTapped");
+        QMetaObject::invokeMethod(vcOf(view), "backTapped");
     };
     scenes.append(leave);
     return scenes;

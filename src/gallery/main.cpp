@@ -17,6 +17,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtWebView/QtWebView>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
@@ -25,6 +26,7 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_PlayerPlugin)
 
 namespace {
 // Each scene starts from its own empty data, as a fresh install would. The settings file's
@@ -79,7 +81,9 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
 
 int main(int argc, char *argv[])
 {
-    AppLaunch::initializeWebView();
+    // The player's scenes draw its web view here, which must be set up before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QtWebView::initialize();
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));

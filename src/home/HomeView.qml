@@ -171,16 +171,33 @@ Rectangle {
         onLoadMoreRequested: vc.footerRefresh()
     }
 
-    ShareSheet {
-        objectName: "shareSheet"
+    // The share panel and the update prompt are made the first time they show, not at
+    // start-up; the panel is then kept, so it can slide away when closed.
+    Loader {
+        id: shareSheet
         parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        sharing: vc.sharing
+        active: false
+        // qmllint disable unqualified
+        sourceComponent: ShareSheet {
+            objectName: "shareSheet"
+            sharing: vc.sharing
+        }
+        // qmllint enable unqualified
     }
-    UpdatePrompt {
-        objectName: "updatePrompt"
+    Connections {
+        target: vc.sharing
+        function onPanelShownChanged() { shareSheet.active = true }
+    }
+    Loader {
         parent: home.navigator.overlayHost ?? home
         anchors.fill: parent
-        versionCheck: vc.versionCheck
+        active: vc.versionCheck.promptShown
+        // qmllint disable unqualified
+        sourceComponent: UpdatePrompt {
+            objectName: "updatePrompt"
+            versionCheck: vc.versionCheck
+        }
+        // qmllint enable unqualified
     }
 }

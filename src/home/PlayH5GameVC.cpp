@@ -3,14 +3,40 @@
 #include "app/ToolClass.h"
 #include "service/ServerController.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcPlayer, "ovenda.player")
+
+namespace {
+// X11's form of a place on the screen: WxH+X+Y, a negative offset written with its sign.
+QString geometryText(const QRect &place)
+{
+    const auto offset
+        = [](int value) { return (value < 0 ? QString() : QStringLiteral("+")) + QString::number(value); };
+    return QStringLiteral("%1x%2%3%4").arg(place.width()).arg(place.height()).arg(offset(place.x()), offset(place.y()));
+}
+} // namespace
 
 PlayH5GameVC::PlayH5GameVC(QObject *parent)
     : BaseVC(parent)
 {
+}
+
+PlayH5GameVC::~PlayH5GameVC()
+{
+    if (!m_player)
+        return;
+    // Gone with the screen (the app closing): the player is asked to end, then made to.
+    m_player->disconnect(this);
+    if (m_player->state() != QProcess::NotRunning) {
+        m_player->terminate();
+        if (!m_player->waitForFinished(3000))
+            m_player->kill();
+    }
+    if (m_hidden)
+        m_hidden->show();
 }
 
 void PlayH5GameVC::setGameModel(const GameModel &model)
@@ -35,12 +61,53 @@ QString PlayH5GameVC::h5Channel(const QString &channel)
     return played;
 }
 
-void PlayH5GameVC::backTapped()
+QString PlayH5GameVC::playerProgram()
 {
-    const QPointer<PlayH5GameVC> self(this);
-    ToolClass::alert(QStringLiteral("提示"), QStringLiteral("您确定要退出游戏吗？"),
-                     {QStringLiteral("执意离去"), QStringLiteral("再玩会儿")}, [self](int action) {
-                         if (action == 0 && self)
-                             Q_EMIT self->closePlayer();
-                     });
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/ovenda-player");
+}
+
+void PlayH5GameVC::play(QWindow *window, bool pushed)
+{
+    if (m_player || !window)
+        return;
+    QStringList arguments{QStringLiteral("--url"),      gameUrl(),
+                          QStringLiteral("--geometry"), geometryText(window->geometry()),
+                          QStringLiteral("--over"),     QString::number(window->winId())};
+    if (pushed)
+        arguments << QStringLiteral("--title") << m_gameModel.gamename;
+
+    m_player = std::make_unique<QProcess>();
+    m_player->setProcessChannelMode(QProcess::ForwardedChannels);
+    connect(m_player.get(), &QProcess::finished, this, [this](int code, QProcess::ExitStatus status) {
+        if (status == QProcess::CrashExit)
+            qCWarning(lcPlayer) << "the player crashed or was killed";
+        else if (code != 0)
+            qCWarning(lcPlayer) << "the player ended with code" << code;
+        ended(status == QProcess::NormalExit && code == 0);
+    });
+    connect(m_player.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return; // the other errors come with `finished`
+        qCWarning(lcPlayer).noquote() << "the player could not start:" << m_player->errorString();
+        ended(false);
+    });
+    // A Wayland window cannot be placed over another; the app's window steps aside instead.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        m_hidden = window;
+        window->hide();
+    }
+    m_player->start(playerProgram(), arguments);
+}
+
+void PlayH5GameVC::ended(bool left)
+{
+    if (m_hidden) {
+        m_hidden->show();
+        m_hidden->requestActivate();
+        m_hidden = nullptr;
+    }
+    if (!left)
+        ToolClass::showMessage(QStringLiteral("游戏已退出"));
+    // After the process has finished telling: closing may destroy this screen and its process.
+    QMetaObject::invokeMethod(this, &PlayH5GameVC::closePlayer, Qt::QueuedConnection);
 }

@@ -3,8 +3,16 @@
 #include "app/kit/BaseVC.h"
 #include "store/GameModel.h"
 
-// The H5 player: the game's page with the channel appended, and the back button that asks
-// before leaving. `closePlayer` tells the view to go, however it was shown.
+#include <QPointer>
+#include <QProcess>
+#include <QWindow>
+#include <memory>
+
+// The H5 player as the app sees it: the game's address with the channel appended, written
+// to the log, played by the player program (`ovenda-player`, next to the app's own) laid
+// over the app's window. The web engine lives in that process alone, so its memory goes
+// when the game ends. `closePlayer` tells the view to go, however it was shown; a player
+// that crashed or was killed also leaves the toast "游戏已退出".
 class PlayH5GameVC : public BaseVC
 {
     Q_OBJECT
@@ -14,6 +22,7 @@ class PlayH5GameVC : public BaseVC
 
 public:
     explicit PlayH5GameVC(QObject *parent = nullptr);
+    ~PlayH5GameVC() override;
 
     [[nodiscard]] GameModel gameModel() const { return m_gameModel; }
     void setGameModel(const GameModel &model);
@@ -26,13 +35,21 @@ public:
     // kept as it is.
     [[nodiscard]] static QString h5Channel(const QString &channel);
 
-    // "zbk_home_back": asks "您确定要退出游戏吗？"; "执意离去" closes, "再玩会儿" plays on.
-    Q_INVOKABLE void backTapped();
+    // The player program: beside the app's own executable.
+    [[nodiscard]] static QString playerProgram();
+
+    // Starts the player over `window` (once; later calls do nothing). `pushed`: played from
+    // a pushed page, so the player shows the navigation bar with the game's name.
+    Q_INVOKABLE void play(QWindow *window, bool pushed);
 
 Q_SIGNALS:
     void gameModelChanged();
     void closePlayer();
 
 private:
+    void ended(bool left);
+
     GameModel m_gameModel;
+    std::unique_ptr<QProcess> m_player;
+    QPointer<QWindow> m_hidden; // the app's window, hidden while the player plays (Wayland)
 };

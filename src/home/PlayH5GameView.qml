@@ -2,15 +2,17 @@ import QtQuick
 import Ovenda.Kit
 import Ovenda.Home
 
-// The H5 player (PlayH5GameVC): the game's page filling the screen, and the back button
-// at the top left. The web view lives exactly as long as this page, which leaves the way it
-// came, pushed or presented.
+// The H5 player (PlayH5GameVC) as the app shows it: a black page, pushed or presented as
+// the opener asks, while the player program plays the game over the app's window. When the
+// player ends, this page leaves the way it came.
 Rectangle {
     id: page
     property string title: vc.title
     required property Navigator navigator
     required property var gameModel    // a GameModel
+    required property bool pushed      // pushed under the navigation bar, else presented
     readonly property alias vc: vc
+    readonly property var hostWindow: page.Window.window // the QQuickWindow showing this page
     color: "black"
 
     PlayH5GameVC {
@@ -19,20 +21,6 @@ Rectangle {
         onClosePlayer: page.navigator.close(page)
     }
 
-    Loader {
-        objectName: "webLoader"
-        anchors.fill: parent
-        source: "GameWebView.qml"
-        onLoaded: item.url = Qt.binding(() => vc.gameUrl)
-    }
-
-    Image {
-        objectName: "backButton"
-        x: 10; y: 30
-        width: 30; height: 30
-        sourceSize.width: 60
-        sourceSize.height: 60
-        source: Theme.picture("zbk_home_back")
-        MouseArea { anchors.fill: parent; onClicked: vc.backTapped() }
-    }
+    onHostWindowChanged: vc.play(page.hostWindow, page.pushed)
+    Component.onCompleted: vc.play(page.hostWindow, page.pushed)
 }

@@ -8,9 +8,10 @@ Item {
     id: sheet
     property HomeShare sharing: null
     readonly property bool open: sharing !== null && sharing.panelShown
-    property bool everOpened: false
-    onOpenChanged: if (open) everOpened = true
-    visible: open || (everOpened && slide.running)
+    // Made when it first opens: the panel starts under the edge and slides up from there.
+    property bool placed: false
+    Timer { running: true; interval: 0; onTriggered: sheet.placed = true }
+    visible: open || slide.running
 
     DimMask {
         objectName: "shareMask"
@@ -22,7 +23,7 @@ Item {
         objectName: "shareView"
         width: sheet.width
         delegete: sheet.sharing
-        y: sheet.open ? sheet.height - height : sheet.height
+        y: sheet.open && sheet.placed ? sheet.height - height : sheet.height
         Behavior on y { NumberAnimation { id: slide; duration: 250 } }
     }
 }

@@ -1,18 +1,15 @@
 import QtQuick
 import Ovenda.Shell
-import Ovenda.Home
-import Ovenda.Discover
-import Ovenda.Account
 
 // The app's window: the shell with the pages of every layer above it.
 Main {
     screens: Screens {
-        homeTab: Component { HomeView {} }
-        openServerTab: Component { OpenServerView {} }
-        searchTab: Component { SearchView {} }
-        mineTab: Component { MineView {} }
-        gameDetail: Component { GameDetailView {} }
-        h5GameDetail: Component { H5GameDetailView {} }
-        player: Component { PlayH5GameView {} }
+        homeTab: "qrc:/Ovenda/Home/HomeView.qml"
+        openServerTab: "qrc:/Ovenda/Discover/OpenServerView.qml"
+        searchTab: "qrc:/Ovenda/Discover/SearchView.qml"
+        mineTab: "qrc:/Ovenda/Account/MineView.qml"
+        gameDetail: "qrc:/Ovenda/Discover/GameDetailView.qml"
+        h5GameDetail: "qrc:/Ovenda/Home/H5GameDetailView.qml"
+        player: "qrc:/Ovenda/Home/PlayH5GameView.qml"
     }
 }

@@ -43,8 +43,9 @@ bool takeScreen(QStringList &args, QSize *screen, QString *error)
 
 int main(int argc, char *argv[])
 {
-    AppLaunch::initializeWebView();
+    FirstFrameReport::mark("main");
     QGuiApplication app(argc, argv);
+    FirstFrameReport::mark("app");
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
 
@@ -67,7 +68,11 @@ int main(int argc, char *argv[])
     engine.setNetworkAccessManagerFactory(&pictures);
     HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
+    FirstFrameReport::mark("engine");
+
     AppLaunch launch(&engine, appWindowUrl(), screen);
+    QObject::connect(&launch, &AppLaunch::stepReached,
+                     [](const QString &step) { FirstFrameReport::mark(step.toLatin1().constData()); });
     if (!launch.run()) {
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;

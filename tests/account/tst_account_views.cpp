@@ -27,7 +27,7 @@ using Response = TestPeer::Response;
 
 namespace {
 const QByteArray Tabs = "import QtQuick\nimport Ovenda.Shell\nimport Ovenda.Account\n"
-                        "MainView { screens: Screens { mineTab: Component { MineView {} } } }";
+                        "MainView { screens: Screens { mineTab: \"qrc:/Ovenda/Account/MineView.qml\" } }";
 
 // Types into the field that has the focus, key by key.
 void typeText(QWindow *window, const char *text)
@@ -70,8 +70,8 @@ class AccountViewsTest : public QObject
     static bool settled(QmlScene &scene)
     {
         return QTest::qWaitFor([&scene] {
-            for (QQuickItem *stack : scene.findAll("stack"))
-                if (stack->property("busy").toBool())
+            for (const char *name : {"stack0", "stack1", "stack2", "stack3", "loginNav"})
+                if (QQuickItem *stack = scene.find(name); stack && stack->property("busy").toBool())
                     return false;
             QQuickItem *presented = scene.find("presented");
             return !presented || presented->y() == 0;

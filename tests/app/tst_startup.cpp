@@ -1,5 +1,6 @@
 // Start-up order, the first-start guide, the tabs' navigation stacks, and how screens open
 // others through the navigator.
+#include "Launched.h"
 #include "QmlScene.h"
 #include "RecordingSocialBackend.h"
 #include "RefusingPort.h"
@@ -34,25 +35,6 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 namespace {
 const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
 
-struct Launched
-{
-    std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
-    std::unique_ptr<AppLaunch> launch;
-
-    Launched()
-    {
-        engine->addImportPath(QStringLiteral("qrc:/"));
-        launch = std::make_unique<AppLaunch>(engine.get(), appWindowUrl(), QSize(375, 667));
-    }
-    QQuickWindow *window() const { return launch->window(); }
-    QQuickItem *find(const QString &name) const { return QmlScene::findUnder(window()->contentItem(), name); }
-    QQuickItem *mainView() const { return window()->property("mainView").value<QQuickItem *>(); }
-    Navigator *navigator() const { return mainView()->property("navigator").value<Navigator *>(); }
-    QObject *tabs() const { return mainView()->property("controller").value<QObject *>(); }
-    // The page on top of a tab's stack, and that page's screen object.
-    QQuickItem *top(const QString &stack) const { return find(stack)->property("currentItem").value<QQuickItem *>(); }
-    static QObject *vcOf(QQuickItem *page) { return page->property("vc").value<QObject *>(); }
-};
 } // namespace
 
 class StartupTest : public QObject
@@ -240,10 +222,16 @@ private Q_SLOTS:
 
         QQmlComponent page(app.engine.get());
         page.setData("import QtQuick\nRectangle { property string title: \"详情\" }", QUrl());
+        const QPointer<QQuickItem> root = app.top(QStringLiteral("stack0"));
         QMetaObject::invokeMethod(home, "push", Q_ARG(QVariant, QVariant::fromValue(&page)),
                                   Q_ARG(QVariant, QVariant()));
         QCOMPARE(home->property("depth").toInt(), 2);
+        const QPointer<QQuickItem> pushed = app.top(QStringLiteral("stack0"));
+        QVERIFY(pushed != root);
         QVERIFY2(!tabBar->isVisible(), "a pushed detail page hides the tab bar");
+        QTRY_COMPARE(pushed->x(), 0.0); // slid in from the right
+        QTRY_VERIFY2(!root->isVisible(), "the covered page is hidden once covered");
+        QCOMPARE(pushed->size(), root->size());
         QCOMPARE(QmlScene::findUnder(home, QStringLiteral("navTitle"))->property("text").toString(),
                  QStringLiteral("详情"));
 
@@ -254,7 +242,30 @@ private Q_SLOTS:
         QVERIFY(!tabBar->isVisible());
         QMetaObject::invokeMethod(home, "pop");
         QCOMPARE(home->property("depth").toInt(), 1);
+        QCOMPARE(app.top(QStringLiteral("stack0")), root.data());
+        QVERIFY(root->isVisible());
         QVERIFY(tabBar->isVisible());
+        QTRY_VERIFY2(!pushed, "the popped page is gone once it has slid away");
+        QCOMPARE(root->x(), 0.0);
+    }
+
+    // Each tab's screen is made the first time the tab is shown, from the page the program
+    // names for it.
+    void eachTabShowsItsScreenWhenFirstShown()
+    {
+        const auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        Launched app;
+        QVERIFY(app.launch->run());
+        const QStringList roots{"homeView", "openServerView", "searchView", "mineView"};
+        for (int tab = 1; tab < Navigator::TabCount; ++tab)
+            QCOMPARE(app.find(QStringLiteral("stack%1").arg(tab))->property("depth").toInt(), 0);
+        for (int tab = Navigator::TabCount - 1; tab >= 0; --tab) {
+            app.navigator()->switchTab(Navigator::Tab(tab));
+            QQuickItem *page = app.top(QStringLiteral("stack%1").arg(tab));
+            QVERIFY2(page, qPrintable(roots.at(tab)));
+            QCOMPARE(page->objectName(), roots.at(tab));
+        }
     }
 
     void detailPagesOpenOnTheShownTab()

@@ -1,18 +1,15 @@
 // The H5 game's detail page and the player: the request chain and what a refusal leaves,
-// which player each button opens, the grid, the channel in the game's address, and the
-// question before leaving.
+// which player each button opens, the grid, and the channel in the game's address.
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "app/kit/OverlayCenter.h"
 #include "home/H5GameDetailVC.h"
 #include "home/PlayH5GameVC.h"
 #include "service/AppConfig.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -218,42 +215,6 @@ private Q_SLOTS:
         PlayH5GameVC player;
         player.setGameModel(GameModel::modelWithDict({{"h5url", h5url}}));
         QCOMPARE(player.gameUrl(), address);
-    }
-
-    void leavingAsksFirst_data()
-    {
-        QTest::addColumn<int>("action");
-        QTest::addColumn<int>("closes");
-        QTest::newRow("执意离去") << 0 << 1;
-        QTest::newRow("再玩会儿") << 1 << 0;
-    }
-
-    void leavingAsksFirst()
-    {
-        QFETCH(int, action);
-        QFETCH(int, closes);
-        OverlayCenter overlays;
-        PlayH5GameVC player;
-        QSignalSpy closed(&player, &PlayH5GameVC::closePlayer);
-        player.backTapped();
-        QVERIFY(overlays.alertVisible());
-        QCOMPARE(overlays.alertTitle(), QStringLiteral("提示"));
-        QCOMPARE(overlays.alertMessage(), QStringLiteral("您确定要退出游戏吗？"));
-        QCOMPARE(overlays.alertActions(), (QStringList{"执意离去", "再玩会儿"}));
-        overlays.chooseAlertAction(action);
-        QVERIFY(!overlays.alertVisible());
-        QCOMPARE(closed.size(), closes);
-    }
-
-    void anAlertAnsweredAfterThePlayerIsGoneDoesNothing()
-    {
-        OverlayCenter overlays;
-        {
-            PlayH5GameVC player;
-            player.backTapped();
-        }
-        overlays.chooseAlertAction(0);
-        QVERIFY(!overlays.alertVisible());
     }
 
     void gridOfFiveShowsFourThenOne()

@@ -114,13 +114,21 @@ private Q_SLOTS:
         m_peer.respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "t"}}));
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
-        QVERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
+        QCOMPARE(scene.find(QStringLiteral("shareSheet")), nullptr); // made when it first opens
         scene.click(scene.find(QStringLiteral("shareButton")));
-        QTRY_VERIFY(scene.find(QStringLiteral("shareSheet"))->isVisible());
+        const auto sheetShown = [&scene] {
+            const QQuickItem *sheet = scene.find(QStringLiteral("shareSheet"));
+            return sheet && sheet->isVisible();
+        };
+        QTRY_VERIFY(sheetShown());
         QCOMPARE(geometry(scene, QStringLiteral("shareMask")), QRectF(0, 0, 375, 667));
         QTRY_COMPARE(geometry(scene, QStringLiteral("shareView")), QRectF(0, 667 - 80, 375, 80));
         scene.click(scene.find(QStringLiteral("shareMask")));
-        QTRY_VERIFY(!scene.find(QStringLiteral("shareSheet"))->isVisible());
+        QTRY_VERIFY(!sheetShown());
+
+        // Kept once made: it opens again in the same place.
+        scene.click(scene.find(QStringLiteral("shareButton")));
+        QTRY_COMPARE(geometry(scene, QStringLiteral("shareView")), QRectF(0, 667 - 80, 375, 80));
     }
 
     void tapsOpenThroughTheNavigator()

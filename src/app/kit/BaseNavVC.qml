@@ -1,41 +1,124 @@
 import QtQuick
-import QtQuick.Controls
 
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
 // its own top bar sets `navigationBarHidden: true`. A page is pushed with the properties
-// it declares, its navigator among them.
+// it declares, its navigator among them. A pushed page slides in from the right over the
+// one it covers, which is hidden once covered; popping slides it back out and destroys it.
+// Written on plain items, so start-up loads no controls library.
 Item {
     id: nav
-    property alias initialItem: stack.initialItem
-    readonly property alias depth: stack.depth
-    readonly property alias currentItem: stack.currentItem
+    property var initialItem: null // a component or a page's address, made the root once built
+    readonly property int depth: pages.length
+    readonly property Item currentItem: pages.length > 0 ? pages[pages.length - 1] : null
+    readonly property bool busy: slide.running
     property Item backImage: null // kept for parity with the phone build; nothing sets it
 
-    function push(page, properties) { return stack.push(page, properties || {}) }
-    function pop() { if (stack.depth > 1) stack.pop() }
+    property var pages: [] // bottom first; replaced, never changed in place, so bindings follow
+
+    // `page` is a component or the address of one. Returns the new page, or null.
+    function push(page, properties) { return place(page, properties, true) }
+    function pop() {
+        if (pages.length <= 1)
+            return
+        finishSlide()
+        const top = currentItem
+        pages = pages.slice(0, -1)
+        const shown = currentItem
+        shown.visible = true
+        startSlide(shown, -content.width, top, content.width, () => top.destroy())
+    }
     // Makes a page created from `page` the root, without a transition.
     function setRoot(page, properties) {
-        stack.clear()
-        return stack.push(page, properties || {}, StackView.Immediate)
+        clear()
+        return place(page, properties, false)
+    }
+    function clear() {
+        finishSlide()
+        const old = pages
+        pages = []
+        for (let i = 0; i < old.length; ++i)
+            old[i].destroy()
     }
 
-    // Pages are plain items that may declare `navigationBarHidden` and `title`.
+    function place(page, properties, animated) {
+        const component = typeof page.createObject === "function" ? page : Qt.createComponent(page)
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString())
+            return null
+        }
+        finishSlide()
+        const item = component.createObject(content, properties || {})
+        if (!item) {
+            console.warn("the page could not be made")
+            return null
+        }
+        item.width = Qt.binding(() => content.width)
+        item.height = Qt.binding(() => content.height)
+        const covered = currentItem
+        pages = pages.concat([item])
+        if (!covered)
+            return item
+        if (animated)
+            startSlide(item, content.width, covered, -content.width, () => { covered.visible = false })
+        else
+            covered.visible = false
+        return item
+    }
+
+    // Slides `incoming` from `from` to 0 and `outgoing` from 0 to `to`, then runs `done`.
+    property Item entering: null
+    property Item leaving: null
+    property var afterSlide: null
+    function startSlide(incoming, from, outgoing, to, done) {
+        entering = incoming
+        leaving = outgoing
+        incoming.x = from
+        enter.from = from
+        exit.to = to
+        afterSlide = done
+        slide.start()
+    }
+    // Ends a running slide at once, so a new push or pop starts from settled pages.
+    function finishSlide() {
+        if (!slide.running)
+            return
+        slide.stop()
+        settle()
+    }
+    function settle() {
+        nav.entering.x = 0
+        nav.leaving.x = 0
+        const done = afterSlide
+        afterSlide = null
+        if (done)
+            done()
+    }
+
+    ParallelAnimation {
+        id: slide
+        NumberAnimation { id: enter; target: nav.entering; property: "x"; to: 0; duration: 400; easing.type: Easing.OutCubic }
+        NumberAnimation { id: exit; target: nav.leaving; property: "x"; from: 0; duration: 400; easing.type: Easing.OutCubic }
+        onFinished: nav.settle()
+    }
+
+    // Pages may declare `navigationBarHidden` and `title`.
     function pageProperty(page, name) { return page ? page[name] : undefined }
-    readonly property bool barHidden: pageProperty(stack.currentItem, "navigationBarHidden") === true
+    readonly property bool barHidden: pageProperty(currentItem, "navigationBarHidden") === true
+
+    Component.onCompleted: if (initialItem) setRoot(initialItem)
 
     NavBar {
         id: bar
         objectName: "navigationBar"
         visible: !nav.barHidden
         width: parent.width
-        title: nav.pageProperty(stack.currentItem, "title") ?? ""
-        showBack: stack.depth > 1
+        title: nav.pageProperty(nav.currentItem, "title") ?? ""
+        showBack: nav.depth > 1
         onBack: nav.pop()
     }
 
-    StackView {
-        id: stack
-        objectName: "stack"
+    Item {
+        id: content
         anchors.fill: parent
         anchors.topMargin: nav.barHidden ? 0 : bar.height
         clip: true

@@ -40,6 +40,12 @@ void Navigator::switchTab(Navigator::Tab tab)
     Q_EMIT tabRequested(tab);
 }
 
+void Navigator::push(QQmlComponent *screen, const QVariantMap &properties)
+{
+    if (screen)
+        Q_EMIT pushRequested(screen, properties);
+}
+
 void Navigator::present(QQmlComponent *screen, const QVariantMap &properties)
 {
     if (screen)

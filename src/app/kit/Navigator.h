@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void pushPlayer(const GameModel &game);
     Q_INVOKABLE void presentPlayer(const GameModel &game);
     Q_INVOKABLE void switchTab(Navigator::Tab tab);
+    // Pushes `screen`, created with `properties` and this navigator, on the shown tab.
+    Q_INVOKABLE void push(QQmlComponent *screen, const QVariantMap &properties = {});
     // Shows `screen`, created with `properties` and this navigator, full screen over the tabs.
     Q_INVOKABLE void present(QQmlComponent *screen, const QVariantMap &properties = {});
     // Takes `screen` away the way it came: popped when pushed, dismissed when presented.
@@ -53,6 +55,7 @@ Q_SIGNALS:
     void pushPlayerRequested(const GameModel &game);
     void presentPlayerRequested(const GameModel &game);
     void tabRequested(Navigator::Tab tab);
+    void pushRequested(QQmlComponent *screen, const QVariantMap &properties);
     void presentRequested(QQmlComponent *screen, const QVariantMap &properties);
     void closeRequested(QQuickItem *screen);
 

@@ -9,7 +9,6 @@
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtWebView/QtWebView>
 
 AppLaunch::AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent)
     : QObject(parent)
@@ -17,12 +16,6 @@ AppLaunch::AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize sc
     , m_windowUrl(window)
     , m_screen(screen)
 {
-}
-
-void AppLaunch::initializeWebView()
-{
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    QtWebView::initialize();
 }
 
 bool AppLaunch::run()

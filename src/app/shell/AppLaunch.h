@@ -20,10 +20,6 @@ class AppLaunch : public QObject
 public:
     AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent = nullptr);
 
-    // Before the application object: the web view of the H5 player shares the window's
-    // OpenGL contexts, which must be set up first.
-    static void initializeWebView();
-
     // False when the window could not be created.
     bool run();
 

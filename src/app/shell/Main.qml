@@ -16,17 +16,16 @@ Window {
     color: "white"
     title: "Ovenda"
 
+    // The guide shows on the first start only, so its page is loaded by address when needed.
     Loader {
         id: guideLoader
         anchors.fill: parent
         active: window.showGuide
-        // Qt 6.4's Loader creates its item in a context of its own, where a bound component
-        // refuses to be made, so these two reach the window's ids unqualified.
-        // qmllint disable unqualified
-        sourceComponent: FirstView {
-            onFinished: tabsLoader.present()
-        }
-        // qmllint enable unqualified
+        source: "FirstView.qml"
+    }
+    Connections {
+        target: guideLoader.item
+        function onFinished() { tabsLoader.present() }
     }
 
     Loader {

@@ -1,8 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Ovenda.Kit
 import Ovenda.Shell
 
@@ -28,16 +26,20 @@ Item {
             main.open(main.screens.gameDetail, { gid: gid, gameid: gameid, gamename: gamename })
         onH5GameDetailRequested: (gamename, gid, gameid) =>
             main.open(main.screens.h5GameDetail, { gid: gid, gameid: gameid, gamename: gamename })
-        onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game })
-        onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game })
+        onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game, pushed: true })
+        onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game, pushed: false })
         onTabRequested: tab => tabs.selectTab(tab)
+        onPushRequested: (screen, properties) => main.open(screen, properties)
         onPresentRequested: (screen, properties) => main.showPresented(screen, properties)
         onCloseRequested: screen => main.close(screen)
     }
 
+    // A page is a component or an address; an unset address reads as "".
+    function given(page) { return !!page && String(page) !== "" }
+
     // Pushes a page on the shown tab's stack: the opener is its current page.
     function open(page, properties) {
-        if (!page) {
+        if (!given(page)) {
             console.warn("the program gave no page for this screen")
             return null
         }
@@ -45,13 +47,19 @@ Item {
     }
 
     // Shows a page full screen over the tabs, sliding up; closing it slides it away again.
+    // `page` is a component, or the address of one the program names.
     function showPresented(page, properties) {
-        if (!page) {
+        if (!given(page)) {
             console.warn("the program gave no page for this screen")
             return null
         }
+        const component = typeof page.createObject === "function" ? page : Qt.createComponent(page)
+        if (component.status !== Component.Ready) {
+            console.warn(component.errorString())
+            return null
+        }
         const holder = presentedComponent.createObject(overlayHost)
-        holder.show(page, Object.assign({ navigator: navigator }, properties))
+        holder.show(component, Object.assign({ navigator: navigator }, properties))
         return holder
     }
 
@@ -63,9 +71,15 @@ Item {
                 return
             }
         }
-        const stack = screen.StackView.view
-        if (stack && stack.depth > 1 && stack.currentItem === screen)
-            stack.pop()
+        // A pushed page lies in the content of the nearest stack above it.
+        for (let item = screen.parent; item; item = item.parent) {
+            const stack = item as BaseNavVC
+            if (stack) {
+                if (stack.currentItem === screen)
+                    stack.pop()
+                return
+            }
+        }
     }
 
     // Returns a new navigation stack whose root is `page`.
@@ -76,7 +90,7 @@ Item {
     // The tab's page from the program, else its title on a white page.
     function showTabRoot(stack, tab) {
         const page = [screens.homeTab, screens.openServerTab, screens.searchTab, screens.mineTab][tab]
-        if (page)
+        if (given(page))
             stack.setRoot(page, { navigator: navigator })
         else
             stack.setRoot(placeholderPage, { title: tabs.tabs[tab].title })
@@ -107,17 +121,16 @@ Item {
         }
     }
 
-    StackLayout {
+    Item {
         id: pages
         objectName: "tabStacks"
         anchors.fill: parent
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
-        currentIndex: tabs.currentIndex
 
-        BaseNavVC { id: homeStack; objectName: "stack0" }
-        BaseNavVC { id: serverStack; objectName: "stack1" }
-        BaseNavVC { id: searchStack; objectName: "stack2" }
-        BaseNavVC { id: mineStack; objectName: "stack3" }
+        BaseNavVC { id: homeStack; objectName: "stack0"; anchors.fill: parent; visible: tabs.currentIndex === 0 }
+        BaseNavVC { id: serverStack; objectName: "stack1"; anchors.fill: parent; visible: tabs.currentIndex === 1 }
+        BaseNavVC { id: searchStack; objectName: "stack2"; anchors.fill: parent; visible: tabs.currentIndex === 2 }
+        BaseNavVC { id: mineStack; objectName: "stack3"; anchors.fill: parent; visible: tabs.currentIndex === 3 }
     }
 
     // A tab's page is made the first time the tab is shown, as a phone's tab bar loads its

@@ -1,0 +1,20 @@
+#include "H5PlayerVC.h"
+
+#include "app/ToolClass.h"
+
+#include <QPointer>
+
+H5PlayerVC::H5PlayerVC(QObject *parent)
+    : BaseVC(parent)
+{
+}
+
+void H5PlayerVC::backTapped()
+{
+    const QPointer<H5PlayerVC> self(this);
+    ToolClass::alert(QStringLiteral("提示"), QStringLiteral("您确定要退出游戏吗？"),
+                     {QStringLiteral("执意离去"), QStringLiteral("再玩会儿")}, [self](int action) {
+                         if (action == 0 && self)
+                             Q_EMIT self->leave();
+                     });
+}
