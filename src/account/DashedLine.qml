@@ -8,7 +8,7 @@ Row {
     height: 1
     clip: true
     Repeater {
-        model: Math.ceil(line.width / 4)
+        model: Math.max(0, Math.ceil(line.width / 4)) // no dashes before the line has its width
         delegate: Item {
             width: 4
             height: 1

@@ -29,6 +29,8 @@ Flickable {
     Connections {
         target: form.Window.window
         function onActiveFocusItemChanged() {
+            if (!form)
+                return // the window's focus moves while this form is being destroyed
             const item = form.Window.activeFocusItem
             if (item && form.contentItem !== item && form.isInside(item))
                 form.ensureVisible(item)
