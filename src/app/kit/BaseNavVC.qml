@@ -7,7 +7,7 @@ import QtQuick
 // Written on plain items, so start-up loads no controls library.
 Item {
     id: nav
-    property var initialItem: null // a component or a page's address, made the root once built
+    property Component initialItem: null // made the root once built
     readonly property int depth: pages.length
     readonly property Item currentItem: pages.length > 0 ? pages[pages.length - 1] : null
     readonly property bool busy: slide.running
@@ -15,7 +15,7 @@ Item {
 
     property var pages: [] // bottom first; replaced, never changed in place, so bindings follow
 
-    // `page` is a component or the address of one. Returns the new page, or null.
+    // `page` is a component. Returns the new page, or null.
     function push(page, properties) { return place(page, properties, true) }
     function pop() {
         if (pages.length <= 1)
@@ -41,13 +41,8 @@ Item {
     }
 
     function place(page, properties, animated) {
-        const component = typeof page.createObject === "function" ? page : Qt.createComponent(page)
-        if (component.status !== Component.Ready) {
-            console.warn(component.errorString())
-            return null
-        }
         finishSlide()
-        const item = component.createObject(content, properties || {})
+        const item = page.createObject(content, properties || {})
         if (!item) {
             console.warn("the page could not be made")
             return null

@@ -37,18 +37,9 @@ Item {
     // A page is a component or an address; an unset address reads as "".
     function given(page) { return !!page && String(page) !== "" }
 
-    // Pushes a page on the shown tab's stack: the opener is its current page.
-    function open(page, properties) {
-        if (!given(page)) {
-            console.warn("the program gave no page for this screen")
-            return null
-        }
-        return currentStack.push(page, Object.assign({ navigator: navigator }, properties))
-    }
-
-    // Shows a page full screen over the tabs, sliding up; closing it slides it away again.
-    // `page` is a component, or the address of one the program names.
-    function showPresented(page, properties) {
+    // The page's component, loading it when the program names it by address; null, with a
+    // warning, when there is none or it cannot be loaded.
+    function componentOf(page) {
         if (!given(page)) {
             console.warn("the program gave no page for this screen")
             return null
@@ -58,6 +49,20 @@ Item {
             console.warn(component.errorString())
             return null
         }
+        return component
+    }
+
+    // Pushes a page on the shown tab's stack: the opener is its current page.
+    function open(page, properties) {
+        const component = componentOf(page)
+        return component ? currentStack.push(component, Object.assign({ navigator: navigator }, properties)) : null
+    }
+
+    // Shows a page full screen over the tabs, sliding up; closing it slides it away again.
+    function showPresented(page, properties) {
+        const component = componentOf(page)
+        if (!component)
+            return null
         const holder = presentedComponent.createObject(overlayHost)
         holder.show(component, Object.assign({ navigator: navigator }, properties))
         return holder
@@ -90,8 +95,9 @@ Item {
     // The tab's page from the program, else its title on a white page.
     function showTabRoot(stack, tab) {
         const page = [screens.homeTab, screens.openServerTab, screens.searchTab, screens.mineTab][tab]
-        if (given(page))
-            stack.setRoot(page, { navigator: navigator })
+        const component = given(page) ? componentOf(page) : null
+        if (component)
+            stack.setRoot(component, { navigator: navigator })
         else
             stack.setRoot(placeholderPage, { title: tabs.tabs[tab].title })
     }
