@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)

@@ -1,7 +1,7 @@
 #include "ChangePsdVC.h"
 
 #include "TypedText.h"
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/TempData.h"

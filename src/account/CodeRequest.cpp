@@ -1,6 +1,6 @@
 #include "CodeRequest.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 

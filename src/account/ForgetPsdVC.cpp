@@ -2,7 +2,7 @@
 
 #include "CodeRequest.h"
 #include "TypedText.h"
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/TempData.h"

@@ -1,31 +1,41 @@
 #include "GetGiftVC.h"
 
-#include "discover/GiftClaim.h"
-#include "home/CatalogueCodes.h"
+#include "catalogue/CatalogueCodes.h"
+#include "catalogue/GiftClaim.h"
 #include "service/QueryText.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/GiftModel.h"
 
-#include <QJsonObject>
+namespace {
+// A null list keeps the rows, also on a refresh or a search; a missing one empties them.
+const PagedList::Rules GiftListRules{.listKey = QStringLiteral("list"), .onlyNullIsNoRows = true};
+} // namespace
 
 GetGiftVC::GetGiftVC(QObject *parent)
     : BaseVC(parent)
-    , m_giftAry(RecordListModel::of<GiftModel>(this))
 {
+    // `name` is read when each page leaves; a reply to an earlier search is dropped.
+    m_gifts = PagedList::of<GiftModel>(
+        GiftListRules,
+        [this](int page, const QObject *context, SuccessBlock success, FailureBlock failure) {
+            ServerController::getGiftList(CatalogueCodes::MobilePlatform, QStringLiteral(""), m_name, page, context,
+                                          std::move(success), std::move(failure));
+        },
+        this);
+    connect(m_gifts, &PagedList::pageChanged, this, &GetGiftVC::pageChanged);
     setTitle(QStringLiteral("游戏礼包"));
 }
 
 void GetGiftVC::viewDidLoad()
 {
-    getGift();
+    getGift1();
 }
 
 void GetGiftVC::searchClick(const QString &text)
 {
     m_name = QueryText::encoded(text);
     Q_EMIT nameChanged();
-    setPage(1);
     getGift1();
 }
 
@@ -37,54 +47,26 @@ bool GetGiftVC::textFieldShouldReturn(const QString &text)
 
 void GetGiftVC::headerRefresh()
 {
-    setPage(1);
     getGift1();
 }
 
 void GetGiftVC::footerRefresh()
 {
-    // Raised before the request and kept when it fails: the next pull asks for the page after.
-    setPage(m_page + 1);
     getGift();
 }
 
 void GetGiftVC::get(int index)
 {
-    if (index >= 0 && index < m_giftAry->count())
-        GiftClaim::claim(m_giftAry->at<GiftModel>(index), this);
+    if (index >= 0 && index < giftAry()->count())
+        GiftClaim::claim(giftAry()->at<GiftModel>(index), this);
 }
 
 void GetGiftVC::getGift()
 {
-    requestGifts(false);
+    m_gifts->fetchMore();
 }
 
 void GetGiftVC::getGift1()
 {
-    requestGifts(true);
-}
-
-void GetGiftVC::requestGifts(bool replace)
-{
-    ServerController::getGiftList(
-        CatalogueCodes::MobilePlatform, QStringLiteral(""), m_name, m_page, this,
-        [this, replace](const QJsonValue &reply) {
-            if (!Reply::acceptOrShowMessage(reply))
-                return;
-            const QJsonValue list = Reply::data(reply).toObject().value(QLatin1String("list"));
-            if (list.isNull())
-                return; // a null list keeps the rows, also on a refresh or a search
-            if (replace)
-                m_giftAry->clear(); // a missing list empties them
-            m_giftAry->appendFromJson<GiftModel>(list);
-        },
-        Reply::logError);
-}
-
-void GetGiftVC::setPage(int page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    Q_EMIT pageChanged();
+    m_gifts->refresh();
 }

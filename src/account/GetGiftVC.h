@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/BaseVC.h"
+#include "app/kit/PagedList.h"
 #include "app/kit/RecordListModel.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ class GetGiftVC : public BaseVC
 public:
     explicit GetGiftVC(QObject *parent = nullptr);
 
-    [[nodiscard]] RecordListModel *giftAry() const { return m_giftAry; }
-    [[nodiscard]] int page() const { return m_page; }
+    [[nodiscard]] RecordListModel *giftAry() const { return m_gifts->rows(); }
+    [[nodiscard]] int page() const { return m_gifts->page(); }
     // The search term as sent, already encoded.
     [[nodiscard]] QString name() const { return m_name; }
 
@@ -35,7 +36,7 @@ public:
     // "领取" of the row at `index`.
     Q_INVOKABLE void get(int index);
 
-    // Requests page `page` with the current `name`, appending or replacing the rows.
+    // The next page with the current `name`, appended; page 1, replacing the rows.
     void getGift();
     void getGift1();
 
@@ -44,10 +45,6 @@ Q_SIGNALS:
     void nameChanged();
 
 private:
-    void requestGifts(bool replace);
-    void setPage(int page);
-
-    RecordListModel *m_giftAry;
-    int m_page = 1;
+    PagedList *m_gifts;
     QString m_name = QStringLiteral("");
 };

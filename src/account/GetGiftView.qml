@@ -1,9 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovenda.Kit
-import Ovenda.Discover
+import Ovenda.Catalogue
 import Ovenda.Account
 
 // "游戏礼包" (GetGiftVC): the search bar under the navigation bar, then the gift-pack rows,
@@ -20,54 +19,20 @@ Rectangle {
     GetGiftVC { id: vc }
     Component.onCompleted: vc.viewDidLoad()
 
-    function search() {
-        searchText.focus = false
+    function search(text: string) {
         page.inputMethod.hide()
-        vc.searchClick(searchText.text)
+        vc.searchClick(text)
     }
 
     Item {
         id: searchBar
         width: page.width
         height: 60
-        Rectangle {
-            objectName: "searchBox"
+        SearchBox {
+            id: searchBox
             x: 30; y: 10
-            width: parent.width - 60; height: 30
-            radius: 15
-            color: Theme.greyFill
-            TextField {
-                id: searchText
-                objectName: "searchText"
-                x: 10
-                width: parent.width - 40; height: parent.height
-                padding: 0
-                verticalAlignment: TextInput.AlignVCenter
-                background: null
-                placeholderText: "请输入搜索内容"
-                placeholderTextColor: Theme.tertiaryText
-                font.pixelSize: 13
-                color: Theme.titleText
-                EnterKey.type: Qt.EnterKeySearch
-                onAccepted: page.search()
-            }
-            Rectangle {
-                objectName: "searchButton"
-                x: parent.width - 40
-                width: 40; height: 30
-                radius: 15
-                color: Theme.brand
-                // The box's round end on the right only; the left edge meets the field square.
-                Rectangle { width: 15; height: parent.height; color: Theme.brand }
-                Image {
-                    anchors.centerIn: parent
-                    width: 20; height: 20
-                    sourceSize.width: 40
-                    sourceSize.height: 40
-                    source: Theme.picture("zbk_mine_search")
-                }
-                MouseArea { anchors.fill: parent; onClicked: page.search() }
-            }
+            width: parent.width - 60
+            onSearched: (text) => page.search(text)
         }
         Rectangle {
             y: 50

@@ -1,8 +1,8 @@
 #include "MineVC.h"
 
-#include "app/ToolClass.h"
 #include "app/kit/ImageCache.h"
 #include "app/kit/Platform.h"
+#include "app/platform/ToolClass.h"
 #include "service/AppConfig.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"

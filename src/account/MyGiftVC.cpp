@@ -1,7 +1,7 @@
 #include "MyGiftVC.h"
 
-#include "app/ToolClass.h"
-#include "home/CatalogueCodes.h"
+#include "app/platform/ToolClass.h"
+#include "catalogue/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/GiftModel.h"

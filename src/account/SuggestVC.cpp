@@ -1,6 +1,6 @@
 #include "SuggestVC.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/QueryText.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"

@@ -1,8 +1,8 @@
 #include "GameDetailVC.h"
 
-#include "GiftClaim.h"
-#include "home/CatalogueCodes.h"
-#include "home/GameCell.h"
+#include "catalogue/CatalogueCodes.h"
+#include "catalogue/GameDownload.h"
+#include "catalogue/GiftClaim.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/GiftModel.h"
@@ -75,7 +75,7 @@ void GameDetailVC::initSubview()
 void GameDetailVC::downGame()
 {
     if (m_gameModel)
-        GameCell::downGame(m_gameModel->gameid, this);
+        GameDownload::start(m_gameModel->gameid, this);
 }
 
 void GameDetailVC::getGift(int tag)

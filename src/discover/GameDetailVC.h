@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/kit/RecordListModel.h"
-#include "home/GamePageVC.h"
+#include "catalogue/GamePageVC.h"
 
 #include <QSizeF>
 #include <QStringList>

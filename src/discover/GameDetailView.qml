@@ -2,7 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Ovenda.Kit
-import Ovenda.Home
+import Ovenda.Catalogue
 import Ovenda.Discover
 
 // The mobile game's detail page (GameDetailVC): header, download, screenshots and gift

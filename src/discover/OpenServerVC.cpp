@@ -1,7 +1,7 @@
 #include "OpenServerVC.h"
 
 #include "OperServerCell.h"
-#include "home/CatalogueCodes.h"
+#include "catalogue/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/GameModel.h"
@@ -10,12 +10,15 @@
 namespace {
 const int MobilePlatform = CatalogueCodes::MobilePlatform.toInt();
 const int H5Platform = CatalogueCodes::H5Platform.toInt();
+
+// The day's openings come whole; a reply without data keeps the rows.
+const PagedList::Rules OpeningRules{.complete = true};
 } // namespace
 
 OpenServerVC::OpenServerVC(QObject *parent)
     : BaseVC(parent)
-    , m_games(RecordListModel::of<GameModel>(this))
-    , m_h5Servers(RecordListModel::of<H5ServerModel>(this))
+    , m_games(PagedList::of<GameModel>(OpeningRules, fetchOpenings(), this))
+    , m_h5Servers(PagedList::of<H5ServerModel>(OpeningRules, fetchOpenings(), this))
 {
     setReminders(OpeningReminders::shared());
 }
@@ -34,7 +37,7 @@ void OpenServerVC::setReminders(OpeningReminders *reminders)
 
 void OpenServerVC::viewDidLoad()
 {
-    getServer();
+    m_games->refresh();
 }
 
 void OpenServerVC::to_sy()
@@ -50,8 +53,9 @@ void OpenServerVC::to_h5()
 void OpenServerVC::choosePlatform(int plat_id)
 {
     if (plat_id != m_plat_id) {
+        shownList()->dropPending();
         // The other catalogue's rows never stand under this one, not even until its reply.
-        (plat_id == MobilePlatform ? m_games : m_h5Servers)->clear();
+        (plat_id == MobilePlatform ? m_games : m_h5Servers)->rows()->clear();
         m_plat_id = plat_id;
     }
     to_today();
@@ -70,63 +74,27 @@ void OpenServerVC::to_tomorrow()
 void OpenServerVC::chooseDay(int type)
 {
     m_type = type;
-    m_page = 1;
     Q_EMIT requestChanged();
-    freshLoad();
+    shownList()->refresh();
 }
 
 void OpenServerVC::headerRefresh()
 {
-    m_page = 1;
-    Q_EMIT requestChanged();
-    freshLoad();
+    shownList()->refresh();
 }
 
 void OpenServerVC::footerRefresh()
 {
-    // The request has no page: appending would show every row twice.
-    headerRefresh();
+    // The request has no page: the list loads the day again in place.
+    shownList()->fetchMore();
 }
 
-void OpenServerVC::freshLoad()
+PagedList::Fetch OpenServerVC::fetchOpenings()
 {
-    if (isMobile())
-        getServer1();
-    else
-        getH5Server1();
-}
-
-void OpenServerVC::getServer()
-{
-    load<GameModel>(m_games, false);
-}
-
-void OpenServerVC::getServer1()
-{
-    load<GameModel>(m_games, true);
-}
-
-void OpenServerVC::getH5Server1()
-{
-    load<H5ServerModel>(m_h5Servers, true);
-}
-
-template<class Record>
-void OpenServerVC::load(RecordListModel *target, bool replace)
-{
-    ServerController::getOpenServerList(
-        m_plat_id, m_type, this,
-        [target, replace](const QJsonValue &reply) {
-            if (!Reply::acceptOrShowMessage(reply))
-                return;
-            const QJsonValue data = Reply::data(reply);
-            if (data.isNull() || data.isUndefined())
-                return;
-            if (replace)
-                target->clear();
-            target->appendFromJson<Record>(data);
-        },
-        Reply::logError);
+    // The platform and day are read when the request leaves.
+    return [this](int, const QObject *context, SuccessBlock success, FailureBlock failure) {
+        ServerController::getOpenServerList(m_plat_id, m_type, context, std::move(success), std::move(failure));
+    };
 }
 
 void OpenServerVC::rowTapped(int index)
@@ -134,18 +102,18 @@ void OpenServerVC::rowTapped(int index)
     if (index < 0 || index >= serverAry()->count())
         return;
     if (isMobile()) {
-        const auto game = m_games->at<GameModel>(index);
+        const auto game = m_games->rows()->at<GameModel>(index);
         Q_EMIT pushGameDetail(QString(), game.gameid, game.gamename);
     } else {
-        const auto server = m_h5Servers->at<H5ServerModel>(index);
+        const auto server = m_h5Servers->rows()->at<H5ServerModel>(index);
         Q_EMIT pushH5GameDetail(server.game, QString(), server.gameid);
     }
 }
 
 OpeningReminders::Opening OpenServerVC::openingAt(int index) const
 {
-    return isMobile() ? OperServerCell::openingOf(m_games->at<GameModel>(index))
-                      : OperServerCell::openingOf(m_h5Servers->at<H5ServerModel>(index));
+    return isMobile() ? OperServerCell::openingOf(m_games->rows()->at<GameModel>(index))
+                      : OperServerCell::openingOf(m_h5Servers->rows()->at<H5ServerModel>(index));
 }
 
 void OpenServerVC::bellTapped(int index)

@@ -2,6 +2,7 @@
 
 #include "OpeningReminders.h"
 #include "app/kit/BaseVC.h"
+#include "app/kit/PagedList.h"
 #include "app/kit/RecordListModel.h"
 
 #include <QPointer>
@@ -18,6 +19,8 @@ class OpenServerVC : public BaseVC
     Q_PROPERTY(int page READ page NOTIFY requestChanged)
     // GameModel rows on platform 2, H5ServerModel rows otherwise.
     Q_PROPERTY(RecordListModel *serverAry READ serverAry NOTIFY requestChanged)
+    // The day's list comes whole in one reply.
+    Q_PROPERTY(bool complete READ complete CONSTANT)
     // Changes whenever a reminder is set, cleared or fired, for the bells to look again.
     Q_PROPERTY(int remindersRevision READ remindersRevision NOTIFY remindersChanged)
 
@@ -26,8 +29,9 @@ public:
 
     [[nodiscard]] int plat_id() const { return m_plat_id; }
     [[nodiscard]] int type() const { return m_type; }
-    [[nodiscard]] int page() const { return m_page; }
-    [[nodiscard]] RecordListModel *serverAry() const { return isMobile() ? m_games : m_h5Servers; }
+    [[nodiscard]] int page() const { return shownList()->page(); }
+    [[nodiscard]] RecordListModel *serverAry() const { return shownList()->rows(); }
+    [[nodiscard]] bool complete() const { return shownList()->complete(); }
     [[nodiscard]] int remindersRevision() const { return m_remindersRevision; }
     // The reminders the bells set; the program's own unless a test hands in others.
     void setReminders(OpeningReminders *reminders);
@@ -56,21 +60,16 @@ Q_SIGNALS:
 
 private:
     [[nodiscard]] bool isMobile() const { return m_plat_id == 2; }
+    [[nodiscard]] PagedList *shownList() const { return isMobile() ? m_games : m_h5Servers; }
     void choosePlatform(int plat_id);
     void chooseDay(int type);
-    void getServer(); // mobile openings, appended
-    void getServer1(); // mobile openings, replacing
-    void getH5Server1(); // H5 openings, replacing
-    void freshLoad();
-    template<class Record>
-    void load(RecordListModel *target, bool replace);
+    [[nodiscard]] PagedList::Fetch fetchOpenings();
     [[nodiscard]] OpeningReminders::Opening openingAt(int index) const;
 
     int m_plat_id = 2;
     int m_type = 1;
-    int m_page = 1;
-    RecordListModel *m_games;
-    RecordListModel *m_h5Servers;
+    PagedList *m_games;
+    PagedList *m_h5Servers;
     QPointer<OpeningReminders> m_reminders;
     QMetaObject::Connection m_remindersConnection;
     int m_remindersRevision = 0;

@@ -118,7 +118,7 @@ Rectangle {
         y: dayBar.y + dayBar.height
         width: parent.width
         height: parent.height - y
-        complete: true
+        complete: vc.complete
         model: vc.serverAry
         delegate: OperServerRow {
             required property int index

@@ -1,7 +1,7 @@
 #include "OpeningReminders.h"
 
-#include "app/DesktopNotifier.h"
-#include "app/ToolClass.h"
+#include "app/platform/DesktopNotifier.h"
+#include "app/platform/ToolClass.h"
 #include "store/DBHelper.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "app/platform/Clock.h"
 
 #include <QHash>
 #include <QObject>

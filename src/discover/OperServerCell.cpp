@@ -1,7 +1,7 @@
 #include "OperServerCell.h"
 
-#include "app/ToolClass.h"
-#include "home/CatalogueCodes.h"
+#include "app/platform/ToolClass.h"
+#include "catalogue/CatalogueCodes.h"
 
 namespace {
 // The record's time text as the row reads it: whole seconds as a 32-bit integer, 0 when

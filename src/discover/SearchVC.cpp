@@ -1,39 +1,56 @@
 #include "SearchVC.h"
 
-#include "app/ToolClass.h"
-#include "home/CatalogueCodes.h"
+#include "app/platform/ToolClass.h"
+#include "catalogue/CatalogueCodes.h"
 #include "service/QueryText.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
-#include "store/DBHelper.h"
 
 namespace {
 const QString Empty = QStringLiteral("");
 const QString AllGenres = QStringLiteral("全部类型");
+
+// A reply without rows keeps the list and says so.
+const PagedList::Rules ResultRules{.noRowsMessage = QStringLiteral("没有更多了")};
 
 bool hasNoData(const QJsonValue &reply)
 {
     const QJsonValue data = Reply::data(reply);
     return data.isNull() || data.isUndefined();
 }
+
+SearchQuery mobileQuery()
+{
+    SearchQuery query;
+    query.plat_id = CatalogueCodes::MobilePlatform;
+    query.client_type = CatalogueCodes::MobileClientType;
+    return query;
+}
 } // namespace
 
 SearchVC::SearchVC(QObject *parent)
     : BaseVC(parent)
-    , m_plat_id(CatalogueCodes::MobilePlatform)
-    , m_client_type(CatalogueCodes::MobileClientType)
-    , m_gameAry(RecordListModel::of<GameModel>(this))
+    , m_query(mobileQuery())
     , m_hotAry(RecordListModel::of<GameModel>(this))
     , m_genreAry(RecordListModel::of<GenreModel>(this))
+    , m_history(new SearchHistory(this))
 {
+    // The query is read when each page leaves, so every page of one search sends the same
+    // text, and a reply to an earlier query is dropped by the list.
+    m_results = PagedList::of<GameModel>(
+        ResultRules,
+        [this](int page, const QObject *context, SuccessBlock success, FailureBlock failure) {
+            ServerController::getGameList(QueryText::encoded(m_query.gamename), m_query.word, m_query.plat_id,
+                                          QueryText::encoded(m_query.genre_name), page, m_query.client_type,
+                                          m_query.sort, context, std::move(success), std::move(failure));
+        },
+        this);
+    connect(m_results, &PagedList::pageChanged, this, &SearchVC::pageChanged);
 }
 
 void SearchVC::viewDidLoad()
 {
-    DBHelper database;
-    m_searchHistory = database.getSearchTexts();
-    database.close();
-    Q_EMIT searchHistoryChanged();
+    m_history->load();
     ServerController::getHotGame(
         CatalogueCodes::MobilePlatform, this,
         [this](const QJsonValue &reply) {
@@ -47,138 +64,95 @@ void SearchVC::segmentClick(int index)
 {
     if (index != MobileGames && index != H5Games)
         return;
-    showPanel(NoPanel);
-    setActiveFilter(NoFilter); // the filters start again in either catalogue
     m_segment = index;
-    m_plat_id = index == MobileGames ? CatalogueCodes::MobilePlatform : Empty;
-    m_client_type = index == MobileGames ? CatalogueCodes::MobileClientType : CatalogueCodes::H5ClientType;
-    Q_EMIT filterBarShownChanged();
-    setFilters(Empty, Empty, Empty);
-    startFresh(1);
+    SearchQuery query; // the filters start again in either catalogue
+    query.gamename = query.word = query.genre_name = Empty;
+    query.plat_id = index == MobileGames ? CatalogueCodes::MobilePlatform : Empty;
+    query.client_type = index == MobileGames ? CatalogueCodes::MobileClientType : CatalogueCodes::H5ClientType;
+    startFresh(query);
 }
 
 void SearchVC::search(const QString &text)
 {
-    showPanel(NoPanel);
-    setActiveFilter(NoFilter); // a text search drops the letter and genre the bar may show
-    setFilters(text, Empty, Empty);
-    remember(text);
-    startFresh(1);
+    SearchQuery query = m_query;
+    query.gamename = text; // a text search drops the letter and genre
+    query.word = Empty;
+    query.genre_name = Empty;
+    query.sort = 1;
+    m_history->remember(text);
+    startFresh(query);
 }
 
 void SearchVC::to_zx()
 {
-    setActiveFilter(Newest);
-    showPanel(NoPanel);
-    setFilters(Empty, Empty, Empty);
-    startFresh(1);
-}
-
-void SearchVC::to_zk()
-{
-    setActiveFilter(Discount);
-    m_sortViewMade = true;
-    showPanel(SortPanel);
+    SearchQuery query = m_query;
+    query.gamename = query.word = query.genre_name = Empty;
+    query.sort = 1;
+    startFresh(query);
 }
 
 void SearchVC::to_lx()
 {
-    setActiveFilter(Genre);
-    if (m_genreViewMade) {
-        showPanel(GenrePanel);
-        return;
-    }
-    showPanel(NoPanel);
-    getGenre();
-}
-
-void SearchVC::to_zm()
-{
-    setActiveFilter(Letter);
-    m_wordViewMade = true;
-    showPanel(WordPanel);
-}
-
-void SearchVC::maskClick()
-{
-    showPanel(NoPanel);
+    if (!genresLoaded())
+        getGenre();
 }
 
 void SearchVC::discountTap(int row)
 {
     if (row != 0 && row != 1)
         return;
-    showPanel(NoPanel);
-    startFresh(row == 0 ? 2 : 3); // the letter, genre and search text stay
+    SearchQuery query = m_query; // the letter, genre and search text stay
+    query.sort = row == 0 ? 2 : 3;
+    startFresh(query);
 }
 
 void SearchVC::chooseWord(const QString &letter)
 {
-    showPanel(NoPanel);
-    setFilters(Empty, letter, Empty);
-    startFresh(1);
+    SearchQuery query = m_query;
+    query.gamename = query.genre_name = Empty;
+    query.word = letter;
+    query.sort = 1;
+    startFresh(query);
 }
 
 void SearchVC::chooseGenre(const GenreModel &genre)
 {
-    showPanel(NoPanel);
-    setFilters(Empty, Empty, genre.genre_name);
-    startFresh(1);
+    SearchQuery query = m_query;
+    query.gamename = query.word = Empty;
+    query.genre_name = genre.genre_name;
+    query.sort = 1;
+    startFresh(query);
 }
 
 void SearchVC::headerRefresh()
 {
-    m_page = 1;
-    Q_EMIT requestChanged();
     getGame1();
 }
 
 void SearchVC::footerRefresh()
 {
-    ++m_page;
-    Q_EMIT requestChanged();
     getGame();
 }
 
-void SearchVC::startFresh(int sort)
+void SearchVC::startFresh(const SearchQuery &query)
 {
     if (m_hotShown) {
         m_hotShown = false;
         Q_EMIT hotShownChanged();
     }
-    m_sort = sort;
-    m_page = 1;
-    Q_EMIT requestChanged();
+    m_query = query;
+    Q_EMIT queryChanged();
     getGame1();
 }
 
 void SearchVC::getGame1()
 {
-    requestGames(true);
+    m_results->refresh();
 }
 
 void SearchVC::getGame()
 {
-    requestGames(false);
-}
-
-void SearchVC::requestGames(bool replace)
-{
-    const auto success = [this, replace](const QJsonValue &reply) {
-        if (!Reply::acceptOrShowMessage(reply))
-            return;
-        if (hasNoData(reply)) {
-            ToolClass::showMessage(QStringLiteral("没有更多了"));
-            return;
-        }
-        if (replace)
-            m_gameAry->clear();
-        m_gameAry->appendFromJson<GameModel>(Reply::data(reply));
-    };
-    // The stored texts stay as chosen; each request encodes them anew, so every page of one
-    // search sends the same text.
-    ServerController::getGameList(QueryText::encoded(m_gamename), m_word, m_plat_id, QueryText::encoded(m_genre_name),
-                                  m_page, m_client_type, m_sort, this, success, Reply::logError);
+    m_results->fetchMore();
 }
 
 void SearchVC::getGenre()
@@ -187,7 +161,7 @@ void SearchVC::getGenre()
         return;
     m_genreRequested = true;
     ServerController::getGenretypeList(
-        m_plat_id, this,
+        m_query.plat_id, this,
         [this](const QJsonValue &reply) {
             m_genreRequested = false;
             if (!Reply::isOk(reply))
@@ -198,10 +172,7 @@ void SearchVC::getGenre()
             }
             m_genreAry->appendFromJson<GenreModel>(Reply::data(reply));
             m_genreAry->append(GenreModel{QStringLiteral("0"), AllGenres});
-            m_genreViewMade = true;
-            // Shown unless the user has turned to another filter while waiting.
-            showPanel(m_activeFilter == Genre ? GenrePanel : m_shownPanel);
-            Q_EMIT panelsChanged();
+            Q_EMIT genresArrived();
         },
         [this](const QString &error) {
             m_genreRequested = false;
@@ -211,8 +182,8 @@ void SearchVC::getGenre()
 
 void SearchVC::rowTapped(int index)
 {
-    if (index >= 0 && index < m_gameAry->count())
-        openGame(m_gameAry->at<GameModel>(index), m_client_type);
+    if (index >= 0 && index < gameAry()->count())
+        openGame(gameAry()->at<GameModel>(index), m_query.client_type);
 }
 
 void SearchVC::hotTapped(int index)
@@ -230,48 +201,4 @@ void SearchVC::openGame(const GameModel &game, const QString &clientType)
         Q_EMIT pushGameDetail(game.gid, game.gameid, game.gamename);
     else
         Q_EMIT pushH5GameDetail(game.gamename, game.gid, game.gameid);
-}
-
-void SearchVC::clearHistory()
-{
-    DBHelper database;
-    database.clearSearchTexts();
-    database.close();
-    m_searchHistory.clear();
-    Q_EMIT searchHistoryChanged();
-}
-
-void SearchVC::remember(const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return;
-    DBHelper database;
-    database.addSearchText(text.trimmed());
-    m_searchHistory = database.getSearchTexts();
-    database.close();
-    Q_EMIT searchHistoryChanged();
-}
-
-void SearchVC::setActiveFilter(Filter filter)
-{
-    if (filter == m_activeFilter)
-        return;
-    m_activeFilter = filter;
-    Q_EMIT activeFilterChanged();
-}
-
-void SearchVC::showPanel(Panel panel)
-{
-    if (panel == m_shownPanel)
-        return;
-    m_shownPanel = panel;
-    Q_EMIT panelsChanged();
-}
-
-void SearchVC::setFilters(const QString &gamename, const QString &word, const QString &genre_name)
-{
-    m_gamename = gamename;
-    m_word = word;
-    m_genre_name = genre_name;
-    Q_EMIT requestChanged();
 }

@@ -1,8 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls.Basic
 import Ovenda.Kit
-import Ovenda.Home
+import Ovenda.Catalogue
 import Ovenda.Discover
 
 // The search tab (SearchVC): the white top bar with the search box, the "手游" / "H5dov"
@@ -27,20 +26,10 @@ Rectangle {
     Component.onCompleted: vc.viewDidLoad()
 
     function searchFor(text: string) {
-        searchField.text = text
-        searchField.focus = false
+        searchBox.text = text
+        searchBox.field.focus = false
+        panels.closeAll() // a text search drops the letter and genre the bar may show
         vc.search(text)
-    }
-
-    function filterTapped(index: int) {
-        if (index === SearchVC.Newest)
-            vc.to_zx()
-        else if (index === SearchVC.Discount)
-            vc.to_zk()
-        else if (index === SearchVC.Genre)
-            vc.to_lx()
-        else
-            vc.to_zm()
     }
 
     Rectangle {
@@ -49,51 +38,12 @@ Rectangle {
         height: 64
         color: "white"
 
-        Rectangle {
+        SearchBox {
             id: searchBox
-            objectName: "searchBox"
             x: 30
             y: 27
             width: search.width - 60
-            height: 30
-            radius: 15
-            color: Theme.greyFill
-
-            TextField {
-                id: searchField
-                objectName: "searchField"
-                x: 10
-                width: parent.width - 40 - 15
-                height: parent.height
-                padding: 0
-                verticalAlignment: TextInput.AlignVCenter
-                background: null
-                placeholderText: "请输入搜索内容"
-                placeholderTextColor: Theme.tertiaryText
-                font.pixelSize: 13
-                color: Theme.titleText
-                maximumLength: 30 // a name, never a text too long to send
-                EnterKey.type: Qt.EnterKeySearch
-                onAccepted: search.searchFor(text)
-            }
-            Rectangle {
-                objectName: "searchButton"
-                x: parent.width - 40
-                width: 40
-                height: 30
-                radius: 15
-                color: Theme.brand
-                Rectangle { width: 15; height: parent.height; color: Theme.brand } // square left edge
-                Image {
-                    anchors.centerIn: parent
-                    width: 20
-                    height: 20
-                    sourceSize.width: 40
-                    sourceSize.height: 40
-                    source: Theme.picture("zbk_mine_search")
-                }
-                MouseArea { anchors.fill: parent; onClicked: search.searchFor(searchField.text) }
-            }
+            onSearched: (text) => search.searchFor(text)
         }
     }
 
@@ -110,7 +60,10 @@ Rectangle {
             radius: 5
             items: ["手游", "H5dov"]
             currentIndex: vc.segment
-            onActivated: (index) => vc.segmentClick(index)
+            onActivated: (index) => {
+                panels.closeAll() // the filters start again in either catalogue
+                vc.segmentClick(index)
+            }
         }
     }
 
@@ -135,8 +88,8 @@ Rectangle {
                 y: 10
                 title: modelData
                 hasArrow: index > 0
-                active: vc.activeFilter === index
-                onClicked: search.filterTapped(index)
+                active: panels.activeFilter === index
+                onClicked: panels.filterTapped(index)
             }
         }
     }
@@ -203,7 +156,7 @@ Rectangle {
         width: parent.width
         height: parent.height - y
         visible: history.visible
-        onClicked: searchField.focus = false
+        onClicked: searchBox.field.focus = false
     }
     SearchHistoryPanel {
         id: history
@@ -212,13 +165,14 @@ Rectangle {
         y: searchBox.y + searchBox.height + 4
         width: searchBox.width
         maximumHeight: search.height - y - 10
-        visible: searchField.activeFocus && searchField.text.length === 0 && texts.length > 0
-        texts: vc.searchHistory
+        visible: searchBox.field.activeFocus && searchBox.text.length === 0 && texts.length > 0
+        texts: vc.history.texts
         onPicked: text => search.searchFor(text)
-        onClearRequested: vc.clearHistory()
+        onClearRequested: vc.history.clear()
     }
 
     SearchPanels {
+        id: panels
         objectName: "searchPanels"
         parent: search.navigator.overlayHost ?? search
         anchors.fill: parent

@@ -1,7 +1,7 @@
 #include "GalleryScenes.h"
 
-#include "app/ToolClass.h"
 #include "app/kit/Navigator.h"
+#include "app/platform/ToolClass.h"
 #include "home/PlayH5GameVC.h"
 #include "service/AppConfig.h"
 #include "store/DBHelper.h"

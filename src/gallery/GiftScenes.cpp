@@ -85,7 +85,7 @@ QList<GalleryScene> giftScenes()
     search.prepare = [](const GalleryStage &stage) {
         QQuickItem *page = pushOnMineTab(stage, "GetGiftView");
         GalleryStage::wait(800);
-        typeInto(page, QStringLiteral("searchText"), QStringLiteral("星"));
+        typeInto(page, QStringLiteral("searchField"), QStringLiteral("星"));
         QMetaObject::invokeMethod(vcOf(page), "searchClick", Q_ARG(QString, QStringLiteral("星")));
     };
     search.settleMs = 1500;

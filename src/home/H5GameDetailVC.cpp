@@ -1,6 +1,6 @@
 #include "H5GameDetailVC.h"
 
-#include "CatalogueCodes.h"
+#include "catalogue/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 

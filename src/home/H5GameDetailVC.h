@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GamePageVC.h"
 #include "app/kit/RecordListModel.h"
+#include "catalogue/GamePageVC.h"
 
 // The detail page of an H5 mini-game: its information (always asked on the H5 platform),
 // then the "大家都在玩" grid; the page is built once both have been accepted. Opens the

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import Ovenda.Kit
+import Ovenda.Catalogue
 import Ovenda.Home
 
 // The H5 game's detail page (H5GameDetailVC): header, description, "开始玩" and the

@@ -1,7 +1,7 @@
 #include "HomeShare.h"
 
 #include "ShareTargets.h"
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "app/social/QQApiInterface.h"
 #include "app/social/WXApi.h"
 #include "service/AppConfig.h"

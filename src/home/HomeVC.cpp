@@ -1,7 +1,7 @@
 #include "HomeVC.h"
 
-#include "CatalogueCodes.h"
 #include "app/kit/Navigator.h"
+#include "catalogue/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/DBHelper.h"
@@ -11,20 +11,33 @@
 
 namespace {
 const QString Empty = QStringLiteral("");
+
+// A refused refresh leaves the list empty; an empty reply adds nothing.
+const PagedList::Rules HomeListRules{.refusalEmpties = true};
+
+PagedList::Fetch fetchGames(const QString &plat_id, const QString &client_type)
+{
+    return [plat_id, client_type](int page, const QObject *context, SuccessBlock success, FailureBlock failure) {
+        ServerController::getGameList(Empty, Empty, plat_id, Empty, page, client_type, 1, context, std::move(success),
+                                      std::move(failure));
+    };
+}
 } // namespace
 
 HomeVC::HomeVC(QObject *parent)
     : BaseVC(parent)
-    , m_gameAry(RecordListModel::of<GameModel>(this))
-    , m_h5Ary(RecordListModel::of<GameModel>(this))
+    , m_games(PagedList::of<GameModel>(
+          HomeListRules, fetchGames(CatalogueCodes::MobilePlatform, CatalogueCodes::MobileClientType), this))
+    , m_h5Games(PagedList::of<GameModel>(HomeListRules, fetchGames(Empty, CatalogueCodes::H5ClientType), this))
     , m_playedAry(RecordListModel::of<GameModel>(this))
     , m_sharing(new HomeShare(this))
     , m_versionCheck(new HomeVersionCheck(this))
 {
-    connect(m_sharing, &HomeShare::shareDicChanged, this, &HomeVC::shareDicChanged);
-    connect(m_sharing, &HomeShare::panelShownChanged, this, &HomeVC::sharePanelShownChanged);
-    connect(m_versionCheck, &HomeVersionCheck::updateDicChanged, this, &HomeVC::updateDicChanged);
-    connect(m_versionCheck, &HomeVersionCheck::promptShownChanged, this, &HomeVC::updatePromptShownChanged);
+    for (PagedList *list : {m_games, m_h5Games})
+        connect(list, &PagedList::pageChanged, this, [this, list] {
+            if (list == shownList())
+                Q_EMIT pageChanged();
+        });
 }
 
 QStringList HomeVC::bannerPictures() const
@@ -38,28 +51,8 @@ QStringList HomeVC::bannerPictures() const
 void HomeVC::viewDidLoad()
 {
     m_sharing->registerWithQQ();
-    setPage(1);
-    requestList(MobileGames, false, true);
-    checkVersion();
-}
-
-void HomeVC::requestList(Segment list, bool replace, bool thenBanners)
-{
-    RecordListModel *target = list == MobileGames ? m_gameAry : m_h5Ary;
-    const auto success = [this, target, replace, thenBanners](const QJsonValue &reply) {
-        if (replace)
-            target->clear(); // before looking at the state: a refused refresh leaves it empty
-        if (Reply::acceptOrShowMessage(reply))
-            target->appendFromJson<GameModel>(Reply::data(reply));
-        if (thenBanners)
-            requestBanners();
-    };
-    if (list == MobileGames)
-        ServerController::getGameList(Empty, Empty, CatalogueCodes::MobilePlatform, Empty, m_page,
-                                      CatalogueCodes::MobileClientType, 1, this, success, Reply::logError);
-    else
-        ServerController::getGameList(Empty, Empty, Empty, Empty, m_page, CatalogueCodes::H5ClientType, 1, this,
-                                      success, Reply::logError);
+    m_games->refresh([this] { requestBanners(); });
+    m_versionCheck->checkVersion();
 }
 
 void HomeVC::requestBanners()
@@ -80,41 +73,33 @@ void HomeVC::requestBanners()
 
 void HomeVC::headerRefresh()
 {
-    setPage(1);
-    requestList(Segment(m_segment), true, true);
+    shownList()->refresh([this] { requestBanners(); });
 }
 
 void HomeVC::footerRefresh()
 {
-    setPage(m_page + 1);
-    requestList(Segment(m_segment), false, m_segment == H5Games);
+    // Only the H5 list asks for the banners again with its next page.
+    if (m_segment == H5Games)
+        m_h5Games->fetchMore([this] { requestBanners(); });
+    else
+        m_games->fetchMore();
 }
 
 void HomeVC::changeSegment(int index)
 {
     if (index != MobileGames && index != H5Games)
         return;
-    m_playedAry->clear();
-    setPlayedViewShown(false);
-    if (index == H5Games) {
-        DBHelper database;
-        const DBHelper::Rows played = database.getH5Game();
-        database.close();
-        for (const QSqlRecord &row : played) {
-            GameModel game;
-            game.gamename = row.value(QStringLiteral("title")).toString();
-            game.gameicon = row.value(QStringLiteral("gameicon")).toString();
-            game.h5url = row.value(QStringLiteral("url")).toString();
-            m_playedAry->append(game);
-        }
-        setPlayedViewShown(!played.isEmpty());
-    }
-    setPage(1);
+    readPlayed(Segment(index));
+    shownList()->dropPending(); // the catalogue left behind answers nobody now
     if (m_segment != index) {
         m_segment = index;
         Q_EMIT segmentIndexChanged();
     }
-    requestList(Segment(index), true, index == H5Games);
+    if (index == H5Games)
+        m_h5Games->refresh([this] { requestBanners(); });
+    else
+        m_games->refresh();
+    Q_EMIT pageChanged();
 }
 
 void HomeVC::searchTapped()
@@ -124,17 +109,14 @@ void HomeVC::searchTapped()
 
 void HomeVC::rowTapped(int index)
 {
-    if (m_segment == MobileGames) {
-        if (index < 0 || index >= m_gameAry->count())
-            return;
-        const auto game = m_gameAry->at<GameModel>(index);
+    RecordListModel *rows = shownList()->rows();
+    if (index < 0 || index >= rows->count())
+        return;
+    const auto game = rows->at<GameModel>(index);
+    if (m_segment == MobileGames)
         Q_EMIT pushGameDetail(game.gid, game.gameid, game.gamename);
-    } else {
-        if (index < 0 || index >= m_h5Ary->count())
-            return;
-        const auto game = m_h5Ary->at<GameModel>(index);
+    else
         Q_EMIT pushH5GameDetail(game.gamename, game.gid, game.gameid);
-    }
 }
 
 void HomeVC::bannerTapped(int index)
@@ -148,6 +130,25 @@ void HomeVC::playedTapped(int index)
 {
     if (index >= 0 && index < m_playedAry->count())
         Q_EMIT presentPlayer(m_playedAry->at<GameModel>(index));
+}
+
+void HomeVC::readPlayed(Segment shown)
+{
+    m_playedAry->clear();
+    setPlayedViewShown(false);
+    if (shown != H5Games)
+        return;
+    DBHelper database;
+    const DBHelper::Rows played = database.getH5Game();
+    database.close();
+    for (const QSqlRecord &row : played) {
+        GameModel game;
+        game.gamename = row.value(QStringLiteral("title")).toString();
+        game.gameicon = row.value(QStringLiteral("gameicon")).toString();
+        game.h5url = row.value(QStringLiteral("url")).toString();
+        m_playedAry->append(game);
+    }
+    setPlayedViewShown(!played.isEmpty());
 }
 
 void HomeVC::clearPlayed()
@@ -164,14 +165,6 @@ void HomeVC::playGame(const GameModel &game)
     database.insertH5GameOnce(game.gamename, game.h5url, game.gameicon);
     database.close();
     Q_EMIT presentPlayer(game);
-}
-
-void HomeVC::setPage(int page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    Q_EMIT pageChanged();
 }
 
 void HomeVC::setPlayedViewShown(bool shown)

@@ -3,16 +3,15 @@
 #include "HomeShare.h"
 #include "HomeVersionCheck.h"
 #include "app/kit/BaseVC.h"
+#include "app/kit/PagedList.h"
 #include "app/kit/RecordListModel.h"
 #include "store/GameModel.h"
 
-#include <QJsonObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// The home tab: both catalogues with one shared page counter, the banners and the played
-// strip. Sharing the app and the version check are its own parts (`sharing`,
-// `versionCheck`); their names here pass through to them.
+// The home tab: both catalogues page by page, the banners and the played strip. Sharing the
+// app and the version check are its own parts (`sharing`, `versionCheck`).
 class HomeVC : public BaseVC
 {
     Q_OBJECT
@@ -25,10 +24,6 @@ class HomeVC : public BaseVC
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(int segment READ segment NOTIFY segmentIndexChanged)
     Q_PROPERTY(bool playedViewShown READ playedViewShown NOTIFY playedViewShownChanged)
-    Q_PROPERTY(QVariantMap shareDic READ shareDicMap NOTIFY shareDicChanged)
-    Q_PROPERTY(QVariantMap updateDic READ updateDicMap NOTIFY updateDicChanged)
-    Q_PROPERTY(bool sharePanelShown READ sharePanelShown NOTIFY sharePanelShownChanged)
-    Q_PROPERTY(bool updatePromptShown READ updatePromptShown NOTIFY updatePromptShownChanged)
     Q_PROPERTY(HomeShare *sharing READ sharing CONSTANT)
     Q_PROPERTY(HomeVersionCheck *versionCheck READ versionCheck CONSTANT)
 
@@ -38,23 +33,17 @@ public:
 
     explicit HomeVC(QObject *parent = nullptr);
 
-    [[nodiscard]] RecordListModel *gameAry() const { return m_gameAry; }
-    [[nodiscard]] RecordListModel *h5Ary() const { return m_h5Ary; }
+    [[nodiscard]] RecordListModel *gameAry() const { return m_games->rows(); }
+    [[nodiscard]] RecordListModel *h5Ary() const { return m_h5Games->rows(); }
     [[nodiscard]] RecordListModel *playedAry() const { return m_playedAry; }
     [[nodiscard]] QVariantList imgAry() const { return m_imgAry; }
     [[nodiscard]] QStringList bannerPictures() const;
-    [[nodiscard]] int page() const { return m_page; }
+    // The page of the catalogue shown; a switch starts either from page 1.
+    [[nodiscard]] int page() const { return shownList()->page(); }
     [[nodiscard]] int segment() const { return m_segment; }
     [[nodiscard]] bool playedViewShown() const { return m_playedViewShown; }
     [[nodiscard]] HomeShare *sharing() const { return m_sharing; }
     [[nodiscard]] HomeVersionCheck *versionCheck() const { return m_versionCheck; }
-    [[nodiscard]] QJsonObject shareDic() const { return m_sharing->shareDic(); }
-    [[nodiscard]] QJsonObject updateDic() const { return m_versionCheck->updateDic(); }
-    [[nodiscard]] QVariantMap shareDicMap() const { return m_sharing->shareDicMap(); }
-    [[nodiscard]] QVariantMap updateDicMap() const { return m_versionCheck->updateDicMap(); }
-    [[nodiscard]] bool sharePanelShown() const { return m_sharing->panelShown(); }
-    [[nodiscard]] bool updatePromptShown() const { return m_versionCheck->promptShown(); }
-    [[nodiscard]] TencentOAuth *tencentOAuth() const { return m_sharing->tencentOAuth(); }
 
     // Loading: QQ registration, the mobile list (then the banners), the version check.
     Q_INVOKABLE void viewDidLoad();
@@ -71,25 +60,11 @@ public:
     Q_INVOKABLE void clearPlayed(); // "点我清空"
     Q_INVOKABLE void playGame(const GameModel &game);
 
-    // Sharing
-    Q_INVOKABLE void share() { m_sharing->share(); }
-    Q_INVOKABLE void shareClick(int tag) { m_sharing->shareClick(tag); }
-    Q_INVOKABLE void removeMask() { m_sharing->removeMask(); }
-
-    // The update prompt's buttons
-    Q_INVOKABLE void updateRightNow() { m_versionCheck->updateRightNow(); }
-    Q_INVOKABLE void nextUpdate() { m_versionCheck->nextUpdate(); }
-    Q_INVOKABLE void cancelUpdate() { m_versionCheck->cancelUpdate(); }
-
 Q_SIGNALS:
     void imgAryChanged();
     void pageChanged();
     void segmentIndexChanged();
     void playedViewShownChanged();
-    void shareDicChanged();
-    void updateDicChanged();
-    void sharePanelShownChanged();
-    void updatePromptShownChanged();
 
     void switchTab(int index);
     void pushGameDetail(const QString &gid, const QString &gameid, const QString &gamename);
@@ -97,17 +72,15 @@ Q_SIGNALS:
     void presentPlayer(const GameModel &game);
 
 private:
-    void requestList(Segment list, bool replace, bool thenBanners);
+    [[nodiscard]] PagedList *shownList() const { return m_segment == MobileGames ? m_games : m_h5Games; }
     void requestBanners();
-    void checkVersion() { m_versionCheck->checkVersion(); }
-    void setPage(int page);
+    void readPlayed(Segment shown);
     void setPlayedViewShown(bool shown);
 
-    RecordListModel *m_gameAry;
-    RecordListModel *m_h5Ary;
+    PagedList *m_games;
+    PagedList *m_h5Games;
     RecordListModel *m_playedAry;
     QVariantList m_imgAry;
-    int m_page = 1;
     int m_segment = MobileGames;
     bool m_playedViewShown = false;
     HomeShare *m_sharing;

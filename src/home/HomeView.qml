@@ -1,5 +1,6 @@
 import QtQuick
 import Ovenda.Kit
+import Ovenda.Catalogue
 import Ovenda.Home
 
 // The home tab: red top bar with the search box and "分享", the "手游" / "H5dov" switch,
@@ -78,7 +79,7 @@ Rectangle {
             MouseArea {
                 width: 60
                 height: 30
-                onClicked: vc.share()
+                onClicked: vc.sharing.share()
             }
         }
     }

@@ -1,6 +1,6 @@
 #include "PlayH5GameVC.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/ServerController.h"
 
 #include <QCoreApplication>

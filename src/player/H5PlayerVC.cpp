@@ -1,6 +1,6 @@
 #include "H5PlayerVC.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 
 #include <QPointer>
 

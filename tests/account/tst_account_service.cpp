@@ -11,7 +11,7 @@
 #include "account/LoginVC.h"
 #include "account/MineVC.h"
 #include "app/kit/OverlayCenter.h"
-#include "discover/GiftClaim.h"
+#include "catalogue/GiftClaim.h"
 #include "service/HTTP.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"

@@ -5,6 +5,7 @@
 #include "ToastLog.h"
 #include "account/GetGiftVC.h"
 #include "account/MyGiftVC.h"
+#include "service/HTTP.h"
 #include "store/GiftModel.h"
 #include "store/TempData.h"
 
@@ -168,6 +169,38 @@ private Q_SLOTS:
         QVERIFY(m_peer->nothingMoreArrives()); // the reply has been read
         QCOMPARE(cardids(vc.giftAry()), rows);
         QCOMPARE(log.texts, toasts);
+    }
+
+    // A reply to a search replaced meanwhile, or to an older refresh, is dropped: the rows and
+    // what "领取" claims are the newer search's.
+    void lateRepliesToReplacedSearchesAreDropped()
+    {
+        TempData::setuserdata(player());
+        GetGiftVC vc;
+        open(vc);
+        m_peer->respond(QStringLiteral("cardlist"), packs({"5"}).heldBack());
+        vc.searchClick(QStringLiteral("旧"));
+        QTRY_COMPARE(m_peer->requests.size(), 2);
+        m_peer->respond(QStringLiteral("cardlist"), packs({"6"}));
+        vc.searchClick(QStringLiteral("新"));
+        QTRY_COMPARE(cardids(vc.giftAry()), QStringList{"6"});
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0); // the held reply has been read
+        QCOMPARE(cardids(vc.giftAry()), QStringList{"6"});
+
+        m_peer->respond(QStringLiteral("getcard"), Response::ok(QJsonObject{{"card", "C"}}));
+        vc.get(0);
+        QTRY_COMPARE(m_peer->apis().constLast(), QStringLiteral("getcard"));
+        QCOMPARE(m_peer->requests.constLast().value(QStringLiteral("cardid")), QStringLiteral("6"));
+
+        m_peer->respond(QStringLiteral("cardlist"), packs({"7"}).heldBack());
+        vc.headerRefresh();
+        m_peer->respond(QStringLiteral("cardlist"), packs({"8"}));
+        vc.headerRefresh();
+        QTRY_COMPARE(cardids(vc.giftAry()), QStringList{"8"});
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0);
+        QCOMPARE(cardids(vc.giftAry()), QStringList{"8"});
     }
 
     void claimLoggedOutSendsNothing()

@@ -16,8 +16,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
 
 using Response = TestPeer::Response;
@@ -93,7 +92,7 @@ private Q_SLOTS:
         QmlScene scene(&m_engine, {375, 603});
         QVERIFY(scene.load(view("GetGiftView")));
         QTRY_COMPARE(m_peer->requests.size(), 1);
-        scene.find(QStringLiteral("searchText"))->setProperty("text", QStringLiteral("天 龙"));
+        scene.find(QStringLiteral("searchField"))->setProperty("text", QStringLiteral("天 龙"));
         scene.click(scene.find(QStringLiteral("searchButton")));
         QTRY_COMPARE(m_peer->requests.size(), 2);
         QCOMPARE(m_peer->requests.at(1).value(QStringLiteral("gamename")), QStringLiteral("%E5%A4%A9%20%E9%BE%99"));

@@ -4,9 +4,9 @@
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "app/ToolClass.h"
 #include "app/kit/ImageCache.h"
 #include "app/kit/ToastList.h"
+#include "app/platform/ToolClass.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,5 +1,5 @@
 // The non-visual helpers every screen uses.
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/Json.h"
 
 #include <QFontMetricsF>

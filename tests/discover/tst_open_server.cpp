@@ -7,6 +7,7 @@
 #include "ToastLog.h"
 #include "discover/OpenServerVC.h"
 #include "discover/OperServerCell.h"
+#include "service/HTTP.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
 #include "store/H5ServerModel.h"
@@ -114,6 +115,41 @@ private Q_SLOTS:
         QVERIFY(m_peer);
         m_peer->setDefault(Response::ok(mobileOpenings(QStringLiteral("手游"), 2)));
         DBHelper().inittables();
+    }
+
+    // Today's reply arriving after "明日开服" was tapped, or the mobile one after the switch to
+    // H5, is dropped: the rows and what they open are the day and catalogue chosen last.
+    void lateRepliesToAnotherDayOrCatalogueAreDropped()
+    {
+        OpenServerVC vc;
+        load(vc);
+        QSignalSpy detail(&vc, &OpenServerVC::pushGameDetail);
+        QSignalSpy h5Detail(&vc, &OpenServerVC::pushH5GameDetail);
+        m_peer->respond(QStringLiteral("kaifubiao"),
+                        Response::ok(mobileOpenings(QStringLiteral("今日"), 3)).heldBack());
+        vc.to_today();
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(mobileOpenings(QStringLiteral("明日"), 1)));
+        vc.to_tomorrow();
+        QTRY_COMPARE(shownNames(vc.serverAry()), QStringList{"明日1"});
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0); // the held reply has been read
+        QCOMPARE(shownNames(vc.serverAry()), QStringList{"明日1"});
+        vc.rowTapped(0);
+        QCOMPARE(detail.constFirst(), QVariantList({QString(), "1001", "明日1"}));
+
+        m_peer->respond(QStringLiteral("kaifubiao"),
+                        Response::ok(mobileOpenings(QStringLiteral("手游"), 3)).heldBack());
+        vc.headerRefresh();
+        QTRY_COMPARE(m_peer->requests.size(), 3);
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(h5Openings(1)));
+        vc.to_h5();
+        QTRY_COMPARE(vc.serverAry()->count(), 1);
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0);
+        QCOMPARE(vc.serverAry()->count(), 1);
+        vc.rowTapped(0);
+        QCOMPARE(h5Detail.constFirst(), QVariantList({"小游戏1", QString(), "3001"}));
     }
 
     void buttonsSendTheirRequest_data()

@@ -5,6 +5,7 @@
 #include "TestPeer.h"
 #include "ToastLog.h"
 #include "discover/SearchVC.h"
+#include "service/HTTP.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
@@ -182,10 +183,10 @@ private Q_SLOTS:
         load(vc);
         vc.search(QStringLiteral("a&b c"));
         vc.chooseGenre(GenreModel{QStringLiteral("1"), QStringLiteral("动作 冒险")});
-        QCOMPARE(vc.genre_name(), QStringLiteral("动作 冒险"));
-        QCOMPARE(vc.gamename(), QString());
+        QCOMPARE(vc.query().genre_name, QStringLiteral("动作 冒险"));
+        QCOMPARE(vc.query().gamename, QString());
         vc.search(QStringLiteral("a&b c"));
-        QCOMPARE(vc.gamename(), QStringLiteral("a&b c"));
+        QCOMPARE(vc.query().gamename, QStringLiteral("a&b c"));
         QTRY_COMPARE(m_peer->requests.size(), 3);
         QCOMPARE(m_peer->requests.at(2).value(QStringLiteral("gamename")), QStringLiteral("a%26b%20c"));
     }
@@ -269,27 +270,21 @@ private Q_SLOTS:
         QTRY_COMPARE(names(vc.gameAry()), QStringList({"丙1"}));
     }
 
-    void tenGenresMakeElevenTilesAndThePanelOnce()
+    void tenGenresMakeElevenTilesAskedOnce()
     {
         m_peer->respond(QStringLiteral("gamegenrelist"), Response::ok(genres(10)));
         SearchVC vc;
         load(vc);
+        QSignalSpy arrived(&vc, &SearchVC::genresArrived);
         vc.to_lx();
-        QCOMPARE(vc.activeFilter(), SearchVC::Genre);
-        QCOMPARE(vc.shownPanel(), SearchVC::NoPanel); // until the genres are in
-        QTRY_VERIFY(vc.genreViewMade());
+        QTRY_VERIFY(vc.genresLoaded());
+        QCOMPARE(arrived.size(), 1);
         QCOMPARE(m_peer->requests.at(0).paramText(), QStringLiteral("api=gamegenrelist&plat_id=2&tgid=8999"));
-        QCOMPARE(vc.shownPanel(), SearchVC::GenrePanel);
         QCOMPARE(vc.genreAry()->count(), 11);
         QCOMPARE(vc.genreAry()->at<GenreModel>(10), (GenreModel{QStringLiteral("0"), QStringLiteral("全部类型")}));
         QCOMPARE(vc.genreAry()->at<GenreModel>(0).genre_name, QStringLiteral("类型1"));
 
-        vc.to_zm(); // the letter panel takes the genre panel's place
-        QCOMPARE(vc.shownPanel(), SearchVC::WordPanel);
-        vc.maskClick();
-        QCOMPARE(vc.shownPanel(), SearchVC::NoPanel);
         vc.to_lx();
-        QCOMPARE(vc.shownPanel(), SearchVC::GenrePanel);
         QVERIFY(m_peer->nothingMoreArrives()); // asked once
         QCOMPARE(vc.genreAry()->count(), 11);
     }
@@ -302,14 +297,14 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("gamegenrelist"), Response::ok(QJsonValue()));
         vc.to_lx();
         QTRY_COMPARE(shown.texts, QStringList{"没有游戏类型分类"});
-        QVERIFY(!vc.genreViewMade());
+        QVERIFY(!vc.genresLoaded());
 
         m_peer->respond(QStringLiteral("gamegenrelist"), Response::refused(QStringLiteral("维护中")));
         vc.to_lx(); // asks again
         QTRY_COMPARE(m_peer->requests.size(), 2);
         QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(shown.texts.size(), 1); // a refusal says nothing
-        QVERIFY(!vc.genreViewMade());
+        QVERIFY(!vc.genresLoaded());
         QCOMPARE(vc.genreAry()->count(), 0);
     }
 
@@ -322,37 +317,53 @@ private Q_SLOTS:
         vc.to_lx();
         QTRY_COMPARE(m_peer->requests.size(), 1);
         m_peer->release();
-        QTRY_VERIFY(vc.genreViewMade());
+        QTRY_VERIFY(vc.genresLoaded());
         QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(vc.genreAry()->count(), 3);
     }
 
-    void panelsOpenOneAtATimeWithoutRequests()
+    void catalogueSwitchHidesTheFilterBarAndTheHotGames()
     {
         SearchVC vc;
         load(vc);
-        vc.to_zk();
-        QVERIFY(vc.sortViewMade());
-        QCOMPARE(vc.shownPanel(), SearchVC::SortPanel);
-        QCOMPARE(vc.activeFilter(), SearchVC::Discount);
-        vc.to_zm();
-        QVERIFY(vc.wordViewMade());
-        QCOMPARE(vc.shownPanel(), SearchVC::WordPanel);
-        QCOMPARE(vc.activeFilter(), SearchVC::Letter);
-        vc.maskClick();
-        QCOMPARE(vc.shownPanel(), SearchVC::NoPanel);
-        QCOMPARE(vc.activeFilter(), SearchVC::Letter);
-        QVERIFY(vc.hotShown()); // nothing has loaded the list yet
-        QVERIFY(m_peer->nothingMoreArrives());
-
-        vc.to_zk();
-        vc.segmentClick(SearchVC::H5Games); // hides every panel and the filter bar
-        QCOMPARE(vc.shownPanel(), SearchVC::NoPanel);
+        QVERIFY(vc.hotShown());
+        vc.segmentClick(SearchVC::H5Games);
         QVERIFY(!vc.filterBarShown());
         QVERIFY(!vc.hotShown());
         vc.segmentClick(SearchVC::MobileGames);
         QVERIFY(vc.filterBarShown());
         QVERIFY2(!vc.hotShown(), "the hot games do not come back");
+    }
+
+    // The mobile results arriving after the switch to H5dov, or after a newer search, are
+    // dropped: the rows and what a tap opens belong to the query shown.
+    void lateRepliesToReplacedQueriesAreDropped()
+    {
+        SearchVC vc;
+        load(vc);
+        QSignalSpy detail(&vc, &SearchVC::pushGameDetail);
+        QSignalSpy h5Detail(&vc, &SearchVC::pushH5GameDetail);
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("手游"), 3)).heldBack());
+        vc.search(QStringLiteral("王者"));
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("H5-"), 2, QStringLiteral("4"))));
+        vc.segmentClick(SearchVC::H5Games);
+        QTRY_COMPARE(names(vc.gameAry()), QStringList({"H5-1", "H5-2"}));
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0); // the held reply has been read
+        QCOMPARE(names(vc.gameAry()), QStringList({"H5-1", "H5-2"}));
+        vc.rowTapped(0);
+        QVERIFY(detail.isEmpty());
+        QCOMPARE(h5Detail.constFirst(), QVariantList({"H5-1", "1", "1001"}));
+
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("旧"), 3)).heldBack());
+        vc.search(QStringLiteral("旧"));
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("新"), 1)));
+        vc.search(QStringLiteral("新"));
+        QTRY_COMPARE(names(vc.gameAry()), QStringList{"新1"});
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0);
+        QCOMPARE(names(vc.gameAry()), QStringList{"新1"});
     }
 
     void rowsOpenTheirCatalogueDetail()
@@ -380,17 +391,17 @@ private Q_SLOTS:
             load(vc);
             for (const QString &text : {"王者", "", "   ", "贪吃蛇", "王者", " 泡泡 "})
                 vc.search(text);
-            QCOMPARE(vc.searchHistory(), QStringList({"泡泡", "王者", "贪吃蛇"}));
+            QCOMPARE(vc.history()->texts(), QStringList({"泡泡", "王者", "贪吃蛇"}));
             QTRY_COMPARE(m_peer->requests.size(), 6); // an empty search still searches
         }
         SearchVC again;
         load(again);
-        QCOMPARE(again.searchHistory(), QStringList({"泡泡", "王者", "贪吃蛇"}));
-        again.clearHistory();
-        QCOMPARE(again.searchHistory(), QStringList());
+        QCOMPARE(again.history()->texts(), QStringList({"泡泡", "王者", "贪吃蛇"}));
+        again.history()->clear();
+        QCOMPARE(again.history()->texts(), QStringList());
         SearchVC third;
         load(third);
-        QCOMPARE(third.searchHistory(), QStringList());
+        QCOMPARE(third.history()->texts(), QStringList());
     }
 };
 

@@ -15,7 +15,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
 
 using Response = TestPeer::Response;
@@ -183,6 +183,60 @@ private Q_SLOTS:
         QCOMPARE(scene.find("letterQ")->property("color").value<QColor>(), QColor("#ffaa2b"));
         scene.click(scene.find("mask"));
         QVERIFY(!scene.find("wordView")->isVisible());
+        QCOMPARE(m_peer->requests.size(), 2);
+    }
+
+    // Which panel shows and which filter is marked is the view's own state.
+    void panelsOpenOneAtATimeWithoutRequests()
+    {
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Search));
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        const auto marked = [&scene](const char *button) { return scene.find(button)->property("active").toBool(); };
+        scene.click(scene.find("zkBtn"));
+        QTRY_VERIFY(scene.find("sortView")->isVisible());
+        QVERIFY(marked("zkBtn"));
+        scene.click(scene.find("zmBtn")); // the letter panel takes the sort panel's place
+        QTRY_VERIFY(scene.find("wordView")->isVisible());
+        QVERIFY(!scene.find("sortView")->isVisible());
+        QVERIFY(marked("zmBtn") && !marked("zkBtn"));
+        scene.click(scene.find("mask"));
+        QVERIFY(!scene.find("wordView")->isVisible());
+        QVERIFY2(marked("zmBtn"), "closing by the mask keeps the filter marked");
+        QVERIFY(scene.find("hotView")->isVisible()); // nothing has loaded the list yet
+
+        scene.click(scene.find("zkBtn"));
+        QTRY_VERIFY(scene.find("sortView")->isVisible());
+        scene.click(scene.find("segment1")); // hides every panel and unmarks the filter
+        QTRY_VERIFY(!scene.find("sortView")->isVisible());
+        QVERIFY(!scene.find("mask")->isVisible());
+        scene.click(scene.find("segment0"));
+        QTRY_VERIFY(scene.find("filterBar")->isVisible());
+        QVERIFY(!marked("zkBtn") && !marked("zmBtn"));
+        QTRY_COMPARE(m_peer->requests.size(), 3); // the two catalogue switches, no panel asked anything
+        QVERIFY(m_peer->nothingMoreArrives());
+    }
+
+    void genrePanelShowsWhenItsGenresArriveUnlessAnotherFilterWasChosen()
+    {
+        m_peer->respond(QStringLiteral("gamegenrelist"), Response::ok(genres(3)).heldBack());
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Search));
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        scene.click(scene.find("lxBtn"));
+        QTRY_COMPARE(m_peer->requests.size(), 2);
+        QVERIFY(!scene.find("mask")->isVisible()); // nothing shows until the genres are in
+        scene.click(scene.find("zmBtn"));
+        QTRY_VERIFY(scene.find("wordView")->isVisible());
+        m_peer->release();
+        QTRY_VERIFY(scene.find("genreView")->property("item").value<QObject *>()); // made, not shown
+        QVERIFY(scene.find("wordView")->isVisible());
+        QVERIFY(!scene.find("genreView")->isVisible());
+
+        scene.click(scene.find("lxBtn")); // now at once, without asking again
+        QTRY_VERIFY(scene.find("genreView")->isVisible());
+        QVERIFY(!scene.find("wordView")->isVisible());
+        QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(m_peer->requests.size(), 2);
     }
 

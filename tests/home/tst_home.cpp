@@ -10,6 +10,7 @@
 #include "home/ShareTargets.h"
 #include "home/UpdateView.h"
 #include "home/VersionCheck.h"
+#include "service/HTTP.h"
 #include "store/AppSettings.h"
 #include "store/DBHelper.h"
 
@@ -74,8 +75,8 @@ class HomeTest : public QObject
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         m_peer->respond(QStringLiteral("getversion"), Response::ok(versionReply));
         home.viewDidLoad();
-        QTRY_VERIFY(home.updatePromptShown());
-        view.initWithFrame({375, 667}, home.updateDic().toVariantMap());
+        QTRY_VERIFY(home.versionCheck()->promptShown());
+        view.initWithFrame({375, 667}, home.versionCheck()->updateDic().toVariantMap());
         view.setDelegate(home.versionCheck());
     }
 
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QTRY_COMPARE(home.imgAry().size(), 2);
         QCOMPARE(names(home.gameAry()), QStringList({"手游1", "手游2", "手游3"}));
         QCOMPARE(home.bannerPictures(), QStringList({"http://h/b1.png", "http://h/b2.png"}));
-        QVERIFY(home.tencentOAuth());
+        QVERIFY(home.sharing()->tencentOAuth());
     }
 
     void pagingAndSwitchingShareOnePageCounter()
@@ -210,6 +211,37 @@ private Q_SLOTS:
         QCOMPARE(h5Detail.constFirst(), QVariantList({"H5-1", "1", "1001"}));
     }
 
+    // A mobile page arriving after the switch to H5dov, or an older refresh after a newer
+    // one, is dropped: the lists and what a tap opens are the query's shown.
+    void lateRepliesToReplacedQueriesAreDropped()
+    {
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("手游", 2)));
+        auto home = std::make_unique<HomeVC>();
+        load(*home);
+        QSignalSpy h5Detail(home.get(), &HomeVC::pushH5GameDetail);
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("晚到", 3)).heldBack());
+        home->headerRefresh();
+        QTRY_COMPARE(m_peer->requests.size(), 1);
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("H5-", 2)));
+        home->changeSegment(HomeVC::H5Games);
+        QTRY_COMPARE(names(home->h5Ary()), QStringList({"H5-1", "H5-2"}));
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0); // the held reply has been read
+        QCOMPARE(names(home->gameAry()), QStringList({"手游1", "手游2"}));
+        QCOMPARE(names(home->h5Ary()), QStringList({"H5-1", "H5-2"}));
+        home->rowTapped(0);
+        QCOMPARE(h5Detail.constFirst(), QVariantList({"H5-1", "1", "1001"}));
+
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("旧", 3)).heldBack());
+        home->headerRefresh();
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games("新", 1)));
+        home->headerRefresh();
+        QTRY_COMPARE(names(home->h5Ary()), QStringList{"新1"});
+        m_peer->release();
+        QTRY_COMPARE(HttpActivity::instance()->inFlight(), 0);
+        QCOMPARE(names(home->h5Ary()), QStringList{"新1"});
+    }
+
     void playedStripIsUniqueByNameAndClears()
     {
         auto home = std::make_unique<HomeVC>();
@@ -276,10 +308,10 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("sharejson"), Response::ok(texts));
         auto home = std::make_unique<HomeVC>();
         load(*home);
-        home->share();
-        QTRY_VERIFY(home->sharePanelShown());
+        home->sharing()->share();
+        QTRY_VERIFY(home->sharing()->panelShown());
 
-        home->shareClick(tag);
+        home->sharing()->shareClick(tag);
         const QString page = QStringLiteral("http://127.0.0.1:8645/index.php/index/downapp?tgid=8999");
         if (scene >= 0) {
             QTRY_COMPARE(social->weChatSends.size(), 1); // after its picture has loaded
@@ -298,9 +330,9 @@ private Q_SLOTS:
             QCOMPARE(sent.previewImageURL, texts.value("icon").toString());
             QCOMPARE(sent.cflag, cflag);
         }
-        QVERIFY2(home->sharePanelShown(), "the panel stays open after a share");
-        home->removeMask();
-        QVERIFY(!home->sharePanelShown());
+        QVERIFY2(home->sharing()->panelShown(), "the panel stays open after a share");
+        home->sharing()->removeMask();
+        QVERIFY(!home->sharing()->panelShown());
         SocialBackend::install(nullptr);
     }
 
@@ -310,14 +342,14 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("sharejson"), Response::ok(QJsonObject{{"wxt", "t"}}));
         auto home = std::make_unique<HomeVC>();
         load(*home);
-        home->share();
-        QTRY_VERIFY(home->sharePanelShown());
-        home->shareClick(102);
+        home->sharing()->share();
+        QTRY_VERIFY(home->sharing()->panelShown());
+        home->sharing()->shareClick(102);
         QCOMPARE(overlays.alertMessage(), QStringLiteral("请先安装微信"));
         QCOMPARE(overlays.alertActions(), QStringList{QStringLiteral("确定")});
         QVERIFY(overlays.alertTitle().isEmpty());
         overlays.chooseAlertAction(0);
-        home->shareClick(105); // not a target
+        home->sharing()->shareClick(105); // not a target
         QVERIFY(!overlays.alertVisible());
     }
 
@@ -326,10 +358,10 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("sharejson"), Response::refused(QStringLiteral("暂不可分享")));
         auto home = std::make_unique<HomeVC>();
         load(*home);
-        home->share();
+        home->sharing()->share();
         QTRY_COMPARE(m_peer->requests.size(), 1);
         QVERIFY(m_peer->nothingMoreArrives());
-        QVERIFY(!home->sharePanelShown());
+        QVERIFY(!home->sharing()->panelShown());
     }
 
     void sharingAndTheVersionCheckAreTheirOwnParts()
@@ -338,22 +370,20 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("getversion"), Response::ok(QJsonObject{{"v", "9"}, {"u", "http://h/u"}}));
         QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
         auto home = std::make_unique<HomeVC>();
-        QSignalSpy panel(home.get(), &HomeVC::sharePanelShownChanged);
-        QSignalSpy prompt(home.get(), &HomeVC::updatePromptShownChanged);
+        QSignalSpy panel(home->sharing(), &HomeShare::panelShownChanged);
+        QSignalSpy prompt(home->versionCheck(), &HomeVersionCheck::promptShownChanged);
         load(*home);
         QVERIFY(home->versionCheck()->promptShown());
-        QCOMPARE(home->versionCheck()->updateDic(), home->updateDic());
         QCOMPARE(prompt.size(), 1);
 
-        home->share();
+        home->sharing()->share();
         QTRY_VERIFY(home->sharing()->panelShown());
         QCOMPARE(home->sharing()->shareDic().value("wxt").toString(), QStringLiteral("微信标题"));
-        QCOMPARE(home->shareDic(), home->sharing()->shareDic());
         home->sharing()->removeMask();
-        QVERIFY(!home->sharePanelShown());
+        QVERIFY(!home->sharing()->panelShown());
         QCOMPARE(panel.size(), 2); // opened, closed: each change told once
         home->versionCheck()->nextUpdate();
-        QVERIFY(!home->updatePromptShown());
+        QVERIFY(!home->versionCheck()->promptShown());
         QCOMPARE(prompt.size(), 2);
     }
 
@@ -400,9 +430,9 @@ private Q_SLOTS:
         AddressCatcher catcher;
         view.updateNow();
         QCOMPARE(catcher.opened, QList<QUrl>{QUrl("http://h/u")});
-        QVERIFY2(home.updatePromptShown(), "the prompt stays while updating");
+        QVERIFY2(home.versionCheck()->promptShown(), "the prompt stays while updating");
         view.nextUpdate();
-        QVERIFY(!home.updatePromptShown());
+        QVERIFY(!home.versionCheck()->promptShown());
     }
 
     void promptShapeFollowsTheReply_data()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
 
 using Response = TestPeer::Response;

@@ -2,7 +2,7 @@
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Clock.h"
+#include "app/platform/Clock.h"
 
 // A clock the test sets by hand: time stands still until `setNow`, which tells whoever
 // waits on the clock to look again.

@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "service/UserFeedback.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 
 #include <QObject>
 #include <QStringList>

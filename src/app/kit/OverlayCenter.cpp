@@ -1,6 +1,6 @@
 #include "OverlayCenter.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 
 OverlayCenter::OverlayCenter(QObject *parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #include "AppLaunch.h"
 
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 #include "app/social/WXApi.h"
 #include "service/AppConfig.h"
 #include "service/UserFeedback.h"

@@ -1,7 +1,7 @@
 #include "QQApiInterface.h"
 
 #include "SocialBackend.h"
-#include "app/ToolClass.h"
+#include "app/platform/ToolClass.h"
 
 TencentOAuth::TencentOAuth(const QString &appId, QObject *parent)
     : QObject(parent)

@@ -4,15 +4,15 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "home/GameCell.h"
-#include "home/H5GameCell.h"
+#include "catalogue/GameCell.h"
+#include "catalogue/H5GameCell.h"
 
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
 
 namespace {
 GameModel game(const QJsonObject &fields)
@@ -42,7 +42,7 @@ private Q_SLOTS:
     void reusedRowRedrawsEverythingFromItsRecord()
     {
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nGameRow {}"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Catalogue\nGameRow {}"));
         QVERIFY2(!scene.find(QStringLiteral("shoufaTag"))->isVisible(), "no record yet");
         QCOMPARE(scene.find(QStringLiteral("icon"))->property("placeholder").toString(),
                  QStringLiteral("qy_place_head"));
@@ -100,7 +100,7 @@ private Q_SLOTS:
     void h5RowShowsItsPlatformLine()
     {
         QmlScene scene(&m_engine);
-        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Home\nH5GameRow {}"));
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Catalogue\nH5GameRow {}"));
         scene.root()->setProperty("record", QVariant::fromValue(game({{"genre_name", "益智"}, {"plat_id", 5}})));
         QCOMPARE(scene.find(QStringLiteral("platformLine"))->property("text").toString(), QStringLiteral("益智 | dov"));
     }

@@ -1,5 +1,5 @@
 import QtQuick
-import Ovenda.Home
+import Ovenda.Catalogue
 
 // The row of an H5 game (H5GameCell): the platform line under the name, and "开始", which
 // asks the screen to play the row's game. Its texts leave 125 points on the right and it

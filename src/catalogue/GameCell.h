@@ -17,7 +17,4 @@ public:
 
     // "下载": asks for the download address and hands it to the system.
     Q_INVOKABLE void downloadTapped();
-    // The download of a mobile game by its id, as every "下载" does it; the reply is read
-    // only while `context` lives.
-    static void downGame(const QString &gameid, const QObject *context);
 };

@@ -1,23 +1,11 @@
-#include "GameCell.h"
+#include "GameDownload.h"
 
 #include "CatalogueCodes.h"
 #include "app/kit/Platform.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
 
-#include <QJsonObject>
-
-GameCell::GameCell(QObject *parent)
-    : GameRowCell(parent)
-{
-}
-
-void GameCell::downloadTapped()
-{
-    downGame(m_gameModel.gameid, this);
-}
-
-void GameCell::downGame(const QString &gameid, const QObject *context)
+void GameDownload::start(const QString &gameid, const QObject *context)
 {
     ServerController::downGame(
         CatalogueCodes::MobilePlatform, gameid, CatalogueCodes::DownloadClientType, context,

@@ -1,6 +1,6 @@
 import QtQuick
 import Ovenda.Kit
-import Ovenda.Home
+import Ovenda.Catalogue
 
 // What every 80-point game row shows alike: icon, name, a second line that the kind of
 // row brings, description, discount badge, the round button and, unless left out, the

@@ -1,6 +1,6 @@
 import QtQuick
 import Ovenda.Kit
-import Ovenda.Home
+import Ovenda.Catalogue
 
 // One gift-pack row: the game's icon, the pack's game name and title, and "领取". The detail
 // page's rows are 70 high with a bold name; the gift list's 80, its hairline where a 70-high

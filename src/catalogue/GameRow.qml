@@ -1,5 +1,5 @@
 import QtQuick
-import Ovenda.Home
+import Ovenda.Catalogue
 
 // The row of a mobile game (GameCell): genre and first-release tag under the name, and
 // "下载".
