@@ -3,9 +3,9 @@
 #include "BenchOptions.h"
 #include "app/kit/ImageCache.h"
 #include "app/kit/ItemSearch.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
-#include "service/HTTP.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,12 +25,14 @@ public:
     bool start(const char *program)
     {
         QCoreApplication::setApplicationName(QStringLiteral("ovenda"));
-        if (!takeServiceOption(QCoreApplication::arguments(), program))
+        AppConfig config;
+        if (!takeServiceOption(QCoreApplication::arguments(), program, &config))
             return false;
+        m_context = std::make_unique<AppContext>(AppContext::Options{
+            .config = config, .network = [this](QObject *owner) { return m_pictures.create(owner); }});
         m_engine.addImportPath(QStringLiteral("qrc:/"));
         m_engine.setNetworkAccessManagerFactory(&m_pictures);
-        HTTP::setManagerMaker([this](QObject *owner) { return m_pictures.create(owner); });
-        m_launch = std::make_unique<AppLaunch>(&m_engine, appWindowUrl(), QSize(375, 667));
+        m_launch = std::make_unique<AppLaunch>(*m_context, &m_engine, appWindowUrl(), QSize(375, 667));
         return m_launch->run();
     }
 
@@ -56,7 +58,8 @@ public:
     }
 
 private:
-    QQmlApplicationEngine m_engine;
     ImageCache m_pictures;
+    std::unique_ptr<AppContext> m_context;
+    QQmlApplicationEngine m_engine;
     std::unique_ptr<AppLaunch> m_launch;
 };

@@ -5,6 +5,7 @@
 #include "BenchOptions.h"
 #include "app/kit/ItemSearch.h"
 #include "app/kit/RecordListModel.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
 
@@ -57,12 +58,14 @@ int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
-    if (!takeServiceOption(app.arguments(), "bench_discover"))
+    AppConfig config;
+    if (!takeServiceOption(app.arguments(), "bench_discover", &config))
         return 2;
 
+    AppContext context({.config = config});
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    AppLaunch launch(&engine, appWindowUrl(), QSize(375, 667));
+    AppLaunch launch(context, &engine, appWindowUrl(), QSize(375, 667));
     if (!launch.run())
         return 1;
     QQuickWindow *window = launch.window();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "RequestGate.h"
-#include "SmsCountdown.h"
+#include "app/kit/SmsCountdown.h"
 
 #include <QString>
 

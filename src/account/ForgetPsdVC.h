@@ -1,8 +1,8 @@
 #pragma once
 
 #include "RequestGate.h"
-#include "SmsCountdown.h"
 #include "app/kit/BaseVC.h"
+#include "app/kit/SmsCountdown.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -2,6 +2,7 @@
 #include "CliCommands.h"
 #include "service/AppConfig.h"
 #include "service/EncDec.h"
+#include "service/Installed.h"
 #include "service/ServerController.h"
 #include "service/UserFeedback.h"
 
@@ -111,7 +112,7 @@ int main(int argc, char *argv[])
     }
     AppConfig::setCurrent(config);
     static StderrFeedback feedback; // outlives every request
-    UserFeedback::install(&feedback);
+    const Installed<UserFeedback>::Lease shownOnStderr(&feedback);
 
     if (args.size() < 2)
         return usage();

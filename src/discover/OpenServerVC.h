@@ -1,9 +1,9 @@
 #pragma once
 
-#include "OpeningReminders.h"
 #include "app/kit/BaseVC.h"
 #include "app/kit/PagedList.h"
 #include "app/kit/RecordListModel.h"
+#include "app/platform/OpeningReminders.h"
 
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>

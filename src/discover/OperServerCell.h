@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OpeningReminders.h"
+#include "app/platform/OpeningReminders.h"
 #include "store/GameModel.h"
 #include "store/H5ServerModel.h"
 

@@ -1,7 +1,7 @@
 #include "GalleryScenes.h"
 
 #include "account/LoginVCDelegate.h"
-#include "account/SmsCountdown.h"
+#include "app/kit/SmsCountdown.h"
 #include "store/DBHelper.h"
 #include "store/TempData.h"
 #include "store/UserModel.h"

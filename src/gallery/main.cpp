@@ -3,6 +3,7 @@
 #include "GalleryScenes.h"
 #include "GalleryService.h"
 #include "app/kit/ImageCache.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
 #include "service/AppConfig.h"
@@ -39,28 +40,28 @@ void useFreshHome(const QString &root)
     QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
 }
 
-bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, ImageCache *pictures)
+bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, AppConfig config,
+            ImageCache *pictures)
 {
     useFreshHome(homes + QLatin1Char('/') + scene.name);
-    const AppConfig shared = AppConfig::current();
     std::unique_ptr<GalleryService> own;
     if (!scene.serviceArgs.isEmpty()) {
         own = std::make_unique<GalleryService>(homes + QStringLiteral("/service-") + scene.name, scene.serviceArgs);
         if (own->url().isEmpty())
             return false;
-        AppConfig config = shared;
         config.serviceUrl = own->url();
-        AppConfig::setCurrent(config);
     }
+    // Each scene is a run of the app of its own.
+    AppContext context({.config = config, .network = [pictures](QObject *owner) { return pictures->create(owner); }});
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once
         engine.addImportPath(QStringLiteral("qrc:/"));
-        AppLaunch(&engine, appWindowUrl(), scene.screen).run();
+        AppLaunch(context, &engine, appWindowUrl(), scene.screen).run();
     }
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setNetworkAccessManagerFactory(pictures);
-    AppLaunch launch(&engine, appWindowUrl(), scene.screen);
+    AppLaunch launch(context, &engine, appWindowUrl(), scene.screen);
     if (!launch.run())
         return false;
     GalleryStage stage;
@@ -75,7 +76,6 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
     std::printf("%s\t%s\n", qPrintable(file), qPrintable(scene.caption));
     std::fflush(stdout);
     stage.window->close();
-    AppConfig::setCurrent(shared);
     return saved;
 }
 } // namespace
@@ -98,19 +98,17 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\nusage: ovenda-gallery --service URL OUTDIR [NAME…]\n", qPrintable(error));
         return 2;
     }
-    AppConfig::setCurrent(config);
     const QString outDir = args.takeFirst();
     QDir().mkpath(outDir);
     QTemporaryDir homes;
     qputenv("XDG_CONFIG_HOME", (homes.path() + QStringLiteral("/config")).toUtf8());
     ImageCache pictures;
-    HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
     int failures = 0;
     for (const GalleryScene &scene : galleryScenes()) {
         if (!args.isEmpty() && !args.contains(scene.name))
             continue;
-        if (!render(scene, outDir, homes.path(), &pictures)) {
+        if (!render(scene, outDir, homes.path(), config, &pictures)) {
             std::fprintf(stderr, "ovenda-gallery: could not render %s\n", qPrintable(scene.name));
             ++failures;
         }

@@ -1,10 +1,8 @@
 #include "AppWindow.h"
 #include "app/kit/ImageCache.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
-#include "discover/OpeningReminders.h"
-#include "service/AppConfig.h"
-#include "service/HTTP.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -61,24 +59,23 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "ovenda: %s\n%s", qPrintable(error), Usage);
         return 2;
     }
-    AppConfig::setCurrent(config);
 
+    ImageCache pictures;
+    AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ImageCache pictures;
     engine.setNetworkAccessManagerFactory(&pictures);
-    HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
     FirstFrameReport::mark("engine");
 
-    AppLaunch launch(&engine, appWindowUrl(), screen);
+    AppLaunch launch(context, &engine, appWindowUrl(), screen);
     QObject::connect(&launch, &AppLaunch::stepReached,
                      [](const QString &step) { FirstFrameReport::mark(step.toLatin1().constData()); });
     if (!launch.run()) {
         std::fprintf(stderr, "ovenda: the window could not be created\n");
         return 1;
     }
-    OpeningReminders::shared()->start(); // after start-up has made the database's tables
+    context.reminders().start(); // after start-up has made the database's tables
     if (FirstFrameReport::requested())
         FirstFrameReport::attach(launch.window()); // the first frame comes once the loop runs
     return QGuiApplication::exec();

@@ -1,5 +1,7 @@
 #include "HTTP.h"
 
+#include "Installed.h"
+
 #include "AppConfig.h"
 #include "Json.h"
 #include "UserFeedback.h"
@@ -67,35 +69,39 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
         UserFeedback::current().showLoading(QStringLiteral("加载中..."));
 
     QNetworkReply *reply = postToEndpoint(HTTP::formEncode(params));
-    HttpActivity::instance()->started();
+    // Counted where it began, so a context replaced meanwhile never counts it as ended.
+    const QPointer<HttpActivity> activity = HttpActivity::instance();
+    activity->started();
 
     const QPointer<const QObject> guard(context);
     const bool guarded = context != nullptr;
-    QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, guard, guarded, withOverlay, success = std::move(success), failure = std::move(failure)] {
-                         reply->deleteLater();
-                         if (withOverlay)
-                             UserFeedback::current().hideLoading();
-                         const bool callerAlive = !guarded || guard;
-                         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         // A 200 status line followed by a broken transfer is no reply.
-                         if (status != 200 || transferBroke(reply)) {
-                             qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-                             UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-                         } else {
-                             QJsonValue value;
-                             QString error;
-                             if (Json::parseValue(reply->readAll(), &value, &error)) {
-                                 if (callerAlive && success)
-                                     success(value);
-                             } else {
-                                 if (callerAlive && failure)
-                                     failure(error);
-                                 UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-                             }
-                         }
-                         HttpActivity::instance()->finished();
-                     });
+    QObject::connect(
+        reply, &QNetworkReply::finished, reply,
+        [reply, guard, guarded, withOverlay, activity, success = std::move(success), failure = std::move(failure)] {
+            reply->deleteLater();
+            if (withOverlay)
+                UserFeedback::current().hideLoading();
+            const bool callerAlive = !guarded || guard;
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            // A 200 status line followed by a broken transfer is no reply.
+            if (status != 200 || transferBroke(reply)) {
+                qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
+                UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+            } else {
+                QJsonValue value;
+                QString error;
+                if (Json::parseValue(reply->readAll(), &value, &error)) {
+                    if (callerAlive && success)
+                        success(value);
+                } else {
+                    if (callerAlive && failure)
+                        failure(error);
+                    UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+                }
+            }
+            if (activity)
+                activity->finished();
+        });
 }
 } // namespace
 
@@ -179,6 +185,9 @@ void HttpActivity::finished()
 
 HttpActivity *HttpActivity::instance()
 {
+    if (HttpActivity *installed = Installed<HttpActivity>::get())
+        return installed;
+    // A program that builds no application context (the command line) counts its own.
     static auto *activity = new HttpActivity;
     return activity;
 }

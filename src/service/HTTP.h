@@ -41,8 +41,9 @@ public:
     static constexpr auto NetworkToast = "获取网络数据失败，请检查您的网络";
 };
 
-// Tells observers (the command-line caller, tests) that an asynchronous exchange ended,
-// after its callbacks have run, and how many are still under way.
+// Tells observers (paged lists, the command-line caller, tests) that an asynchronous
+// exchange ended, after its callbacks have run, and how many are still under way. The
+// application context holds the app's.
 class HttpActivity : public QObject
 {
     Q_OBJECT

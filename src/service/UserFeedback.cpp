@@ -1,5 +1,7 @@
 #include "UserFeedback.h"
 
+#include "Installed.h"
+
 namespace {
 class NoFeedback final : public UserFeedback
 {
@@ -10,16 +12,11 @@ public:
     void showAlert(const QString &, const QString &, const QStringList &) override { }
 };
 
-UserFeedback *installed = nullptr;
 } // namespace
-
-void UserFeedback::install(UserFeedback *feedback)
-{
-    installed = feedback;
-}
 
 UserFeedback &UserFeedback::current()
 {
     static NoFeedback none;
+    UserFeedback *installed = Installed<UserFeedback>::get();
     return installed ? *installed : none;
 }

@@ -4,9 +4,9 @@
 #include <QStringList>
 
 // What the transport needs a person to see: the network toast, the loading overlay and
-// the alert of a synchronous request that brought nothing. The application installs its
-// overlay layer at start-up, the command line a printer to stderr; with none installed,
-// nothing is shown.
+// the alert of a synchronous request that brought nothing. The application context lends
+// its overlay requests (Installed<UserFeedback>), the command line a printer to stderr;
+// with none installed, nothing is shown.
 class UserFeedback
 {
 public:
@@ -16,7 +16,5 @@ public:
     virtual void hideLoading() = 0;
     virtual void showAlert(const QString &title, const QString &message, const QStringList &actions) = 0;
 
-    // Not owned; it must outlive every request, or be replaced with null first.
-    static void install(UserFeedback *feedback);
     [[nodiscard]] static UserFeedback &current();
 };

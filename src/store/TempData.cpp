@@ -1,7 +1,12 @@
 #include "TempData.h"
 
+#include "service/Installed.h"
+
 TempData *TempData::sharedview()
 {
+    if (TempData *installed = Installed<TempData>::get())
+        return installed;
+    // A program that builds no application context keeps its session for the process.
     static auto *instance = new TempData;
     return instance;
 }
@@ -18,24 +23,4 @@ void TempData::setuserdata(std::optional<UserModel> user)
         return;
     data->m_model = std::move(user);
     Q_EMIT data->userChanged();
-}
-
-QVariant TempData::getcontrollerdata()
-{
-    return sharedview()->m_controllerdata;
-}
-
-void TempData::setcontrollerdata(const QVariant &value)
-{
-    sharedview()->m_controllerdata = value;
-}
-
-QVariant TempData::geteditpassworddata()
-{
-    return sharedview()->m_editpassworddata;
-}
-
-void TempData::seteditpassworddata(const QVariant &value)
-{
-    sharedview()->m_editpassworddata = value;
 }

@@ -3,11 +3,10 @@
 #include "UserModel.h"
 
 #include <QObject>
-#include <QVariant>
 #include <optional>
 
 // The session of the running app: the logged-in user, or none when logged out. Held in
-// memory only. Also carries two general-purpose slots that screens may hand values through.
+// memory only, by the application context.
 class TempData : public QObject
 {
     Q_OBJECT
@@ -15,15 +14,11 @@ class TempData : public QObject
     Q_PROPERTY(QString username READ username NOTIFY userChanged)
 
 public:
+    TempData() = default;
     [[nodiscard]] static TempData *sharedview();
 
     [[nodiscard]] static std::optional<UserModel> getuserdata();
     static void setuserdata(std::optional<UserModel> user); // none logs out
-
-    [[nodiscard]] static QVariant getcontrollerdata();
-    static void setcontrollerdata(const QVariant &value);
-    [[nodiscard]] static QVariant geteditpassworddata();
-    static void seteditpassworddata(const QVariant &value);
 
     [[nodiscard]] bool loggedIn() const { return m_model.has_value(); }
     [[nodiscard]] QString username() const { return m_model ? m_model->username : QString(); }
@@ -32,9 +27,5 @@ Q_SIGNALS:
     void userChanged();
 
 private:
-    TempData() = default;
-
     std::optional<UserModel> m_model;
-    QVariant m_controllerdata;
-    QVariant m_editpassworddata;
 };

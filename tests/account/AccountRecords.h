@@ -1,7 +1,7 @@
 #pragma once
 
+#include "TestEnvironment.h"
 #include "UserRows.h"
-#include "store/CredentialStore.h"
 #include "store/DBHelper.h"
 #include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
@@ -19,10 +19,9 @@ inline QJsonObject userReply(const QString &name, const QString &token, const QS
 
 // A fresh install just started: no database file before, secrets kept in memory, nobody
 // remembered or logged in.
-inline void startFreshInstall()
+inline void startFreshInstall(TestEnvironment &env)
 {
     QFile::remove(DBHelper::defaultPath());
-    CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
-    TempData::setuserdata(std::nullopt);
+    env.restart({.credentials = std::make_unique<MemoryCredentialStore>()});
     UserHelper::restoreSession();
 }

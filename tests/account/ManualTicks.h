@@ -1,7 +1,7 @@
 #pragma once
 
-#include "account/SmsCountdown.h"
-#include "account/TickSource.h"
+#include "app/kit/SmsCountdown.h"
+#include "app/kit/TickSource.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "account/SmsCountdown.h"
+#include "app/kit/SmsCountdown.h"
 #include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
@@ -98,7 +98,7 @@ private Q_SLOTS:
     {
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        startFreshInstall();
+        startFreshInstall(m_env);
     }
 
     void profileLayout_data()

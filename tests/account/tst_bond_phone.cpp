@@ -6,7 +6,7 @@
 #include "TestPeer.h"
 #include "ToastLog.h"
 #include "account/BondPhoneVC.h"
-#include "account/SmsCountdown.h"
+#include "app/kit/SmsCountdown.h"
 #include "service/HTTP.h"
 #include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
@@ -34,7 +34,7 @@ private Q_SLOTS:
     {
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        startFreshInstall();
+        startFreshInstall(m_env);
         m_ticks = driveByHand(SmsCountdown::binding());
         UserHelper::startSession("xiaoming", userReply("xiaoming", "tok-5", "", 7), "pw-1");
     }

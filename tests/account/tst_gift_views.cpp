@@ -61,9 +61,9 @@ private Q_SLOTS:
 
     void init()
     {
+        m_env.restart(); // logged out, as at a new start
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        TempData::setuserdata(std::nullopt);
     }
 
     void giftListLaysOutAndClaimsFromTheButton()

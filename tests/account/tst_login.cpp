@@ -83,7 +83,7 @@ private Q_SLOTS:
     {
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        startFreshInstall();
+        startFreshInstall(m_env);
     }
 
     void userNameIsPrefilledFromTheRememberedUser_data()

@@ -9,7 +9,7 @@
 #include "account/BondPhoneVC.h"
 #include "account/ChangePsdVC.h"
 #include "account/ForgetPsdVC.h"
-#include "account/SmsCountdown.h"
+#include "app/kit/SmsCountdown.h"
 #include "service/HTTP.h"
 #include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
@@ -64,7 +64,7 @@ private Q_SLOTS:
     {
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        startFreshInstall();
+        startFreshInstall(m_env);
         // Each test starts with both countdowns idle at 59, on clocks the test steps.
         m_recoveryTicks = driveByHand(SmsCountdown::recovery());
         m_bindingTicks = driveByHand(SmsCountdown::binding());

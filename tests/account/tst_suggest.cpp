@@ -35,9 +35,9 @@ class SuggestTest : public QObject
 private Q_SLOTS:
     void init()
     {
+        m_env.restart(); // logged out, as at a new start
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        TempData::setuserdata(std::nullopt);
     }
 
     void contentIsEncodedAndContactsGoAsTyped_data()

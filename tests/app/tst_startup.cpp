@@ -57,9 +57,9 @@ class StartupTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>(); // fresh settings and database each time
-        CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
-        TempData::setuserdata(std::nullopt);
+        // Fresh settings, database and context each time.
+        m_env = std::make_unique<TestEnvironment>(
+            AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()});
         // The settings file's place is fixed for the process: forget the key instead.
         QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
     }
@@ -80,14 +80,14 @@ private Q_SLOTS:
         QFETCH(bool, guide);
         if (stored.isValid())
             AppSettings::setValue(QStringLiteral("isFirstOpen"), stored);
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QCOMPARE(app.launch->steps().value(1), guide ? QStringLiteral("guide") : QStringLiteral("tabs"));
         QCOMPARE(app.window()->property("showGuide").toBool(), guide);
         QCOMPARE(app.mainView() != nullptr, !guide);
         // Written before the guide is left, so a second start always opens the tabs.
         QCOMPARE(AppSettings::value(QStringLiteral("isFirstOpen")).toString(), QStringLiteral("NO"));
-        Launched second;
+        Launched second(m_env->context());
         QVERIFY(second.launch->run());
         QCOMPARE(second.launch->steps(), TabSteps);
     }
@@ -111,7 +111,7 @@ private Q_SLOTS:
                          QJsonObject{{"username", "demo"}, {"token", "t-new"}, {"uid", 7}, {"mob", "13800138000"}})
                          .after(300));
 
-        Launched app;
+        Launched app(m_env->context());
         QStringList seenWhenAsked;
         bool visibleWhenAsked = true;
         bool asked = false;
@@ -154,7 +154,7 @@ private Q_SLOTS:
                                  QStringLiteral("demo1234"));
         TempData::setuserdata(std::nullopt);
 
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QCOMPARE(app.launch->steps(), TabSteps);
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
@@ -190,7 +190,7 @@ private Q_SLOTS:
 
     void onlyTheLowerHalfOfTheThirdPageStarts()
     {
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QQuickItem *pages = app.find(QStringLiteral("guidePages"));
@@ -211,7 +211,7 @@ private Q_SLOTS:
     void eachTabKeepsItsStack()
     {
         AppSettings::markOpened();
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QQuickItem *main = app.mainView();
         QObject *tabs = main->property("controller").value<QObject *>();
@@ -256,7 +256,7 @@ private Q_SLOTS:
     {
         const auto peer = acceptingPeerForTheTabs();
         QVERIFY(peer);
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         const QStringList roots{"homeView", "openServerView", "searchView", "mineView"};
         for (int tab = 1; tab < Navigator::TabCount; ++tab)
@@ -273,7 +273,7 @@ private Q_SLOTS:
     {
         const auto peer = acceptingPeerForTheTabs();
         QVERIFY(peer);
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         Navigator *navigator = app.navigator();
         QVERIFY(navigator);
@@ -315,7 +315,7 @@ private Q_SLOTS:
     {
         const auto peer = acceptingPeerForTheTabs();
         QVERIFY(peer);
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QVERIFY(QTest::qWaitForWindowExposed(app.window())); // the tabs have their size
         Navigator *navigator = app.navigator();

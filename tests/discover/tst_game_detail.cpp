@@ -74,9 +74,9 @@ private Q_SLOTS:
     // A fresh peer for each test, so no unused answer is left for the next one.
     void init()
     {
+        m_env.restart(); // logged out, as at a new start
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
-        TempData::setuserdata(std::nullopt);
     }
 
     void gameInfoThenGiftsThenThePage()

@@ -5,7 +5,7 @@
 #include "TestClock.h"
 #include "TestEnvironment.h"
 #include "ToastLog.h"
-#include "discover/OpeningReminders.h"
+#include "app/platform/OpeningReminders.h"
 #include "store/DBHelper.h"
 
 #include <QDBusConnection>

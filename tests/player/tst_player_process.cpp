@@ -136,8 +136,8 @@ class PlayerProcessTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        m_env = std::make_unique<TestEnvironment>();
-        CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
+        m_env = std::make_unique<TestEnvironment>(
+            AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()});
         QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
         AppSettings::markOpened(); // the tabs, not the launch guide
         m_peer = TestPeer::startServing();
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFETCH(QString, channel);
         QFETCH(QString, address);
         m_env->useChannel(channel);
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         const qint64 pid = play(app, pushed);
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(int, signal);
         QFETCH(QStringList, toasts);
         ToastLog toastLog;
-        Launched app;
+        Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
         QQuickItem *home = app.top(QStringLiteral("stack0"));

@@ -72,8 +72,7 @@ private Q_SLOTS:
     {
         m_peer.requests.clear();
         QFile::remove(DBHelper::defaultPath());
-        CredentialStore::setShared(std::make_unique<MemoryCredentialStore>());
-        TempData::setuserdata(std::nullopt);
+        m_env.restart({.credentials = std::make_unique<MemoryCredentialStore>()});
         // The start-up of a fresh install, which also creates the tables.
         QCOMPARE(UserHelper::restoreSession(), Restore::NothingRemembered);
     }

@@ -2,6 +2,7 @@
 
 #include "QmlScene.h"
 #include "app/kit/Navigator.h"
+#include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
 
@@ -17,10 +18,10 @@ struct Launched
     std::unique_ptr<QQmlApplicationEngine> engine = std::make_unique<QQmlApplicationEngine>();
     std::unique_ptr<AppLaunch> launch;
 
-    Launched()
+    explicit Launched(AppContext &context)
     {
         engine->addImportPath(QStringLiteral("qrc:/"));
-        launch = std::make_unique<AppLaunch>(engine.get(), appWindowUrl(), QSize(375, 667));
+        launch = std::make_unique<AppLaunch>(context, engine.get(), appWindowUrl(), QSize(375, 667));
     }
     QQuickWindow *window() const { return launch->window(); }
     QQuickItem *find(const QString &name) const { return QmlScene::findUnder(window()->contentItem(), name); }

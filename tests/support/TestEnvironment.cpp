@@ -1,13 +1,10 @@
 #include "TestEnvironment.h"
 
-#include "app/platform/ToolClass.h"
-#include "service/UserFeedback.h"
-
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
-TestEnvironment::TestEnvironment()
+TestEnvironment::TestEnvironment(AppContext::Options options)
 {
     const QString root = m_home.path();
     for (const char *sub : {"data", "config", "cache", "runtime"})
@@ -16,8 +13,15 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_DATA_HOME", (root + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (root + QStringLiteral("/config")).toUtf8());
     qputenv("XDG_CACHE_HOME", (root + QStringLiteral("/cache")).toUtf8());
-    // The transport's toasts, overlay and alerts reach the same requests the app draws.
-    UserFeedback::install(ToolClass::instance());
+    m_context = std::make_unique<AppContext>(std::move(options));
+}
+
+AppContext &TestEnvironment::restart(AppContext::Options options)
+{
+    options.config = AppConfig::current();
+    m_context.reset();
+    m_context = std::make_unique<AppContext>(std::move(options));
+    return *m_context;
 }
 
 void TestEnvironment::useService(const QUrl &url, int timeoutMs)

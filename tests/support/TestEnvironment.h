@@ -1,17 +1,24 @@
 #pragma once
 
+#include "app/shell/AppContext.h"
 #include "service/AppConfig.h"
 
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <memory>
 
 // Gives a test process its own HOME and XDG directories (so no real user's data,
-// settings or keychain is touched) and points the client at a peer.
+// settings or keychain is touched), builds the application context the code under test
+// runs in, and points the client at a peer.
 class TestEnvironment
 {
 public:
-    TestEnvironment();
+    explicit TestEnvironment(AppContext::Options options = {});
+    [[nodiscard]] AppContext &context() { return *m_context; }
+    // A new context in place of the one running, as when the app starts again: nothing of
+    // the session, the countdowns or the feedback stays; the configuration does.
+    AppContext &restart(AppContext::Options options = {});
     [[nodiscard]] QString home() const { return m_home.path(); }
     static void useService(const QUrl &url, int timeoutMs = 2000);
     // Points the channel marker at `channel` ("cid_<channel>" in a resource directory of
@@ -23,4 +30,5 @@ public:
 
 private:
     QTemporaryDir m_home;
+    std::unique_ptr<AppContext> m_context;
 };

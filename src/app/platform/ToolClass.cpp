@@ -1,5 +1,6 @@
 #include "ToolClass.h"
 
+#include "service/Installed.h"
 #include "service/Json.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,9 @@ ToolClass::ToolClass(QObject *parent)
 
 ToolClass *ToolClass::instance()
 {
+    if (ToolClass *installed = Installed<ToolClass>::get())
+        return installed;
+    // A program that builds no application context (the player) gets one of its own.
     static ToolClass *tool = [] {
         auto *t = new ToolClass;
         // Lives as long as the application object, so queued signals never outlive it.
@@ -95,11 +99,6 @@ QString ToolClass::getjiamiphonenum(const QString &phone)
 QString ToolClass::getDateFromTimestamp(qint32 seconds, const QString &format)
 {
     return QDateTime::fromSecsSinceEpoch(seconds).toLocalTime().toString(format);
-}
-
-qint32 ToolClass::getCurrentTime()
-{
-    return qint32(QDateTime::currentSecsSinceEpoch());
 }
 
 QString ToolClass::dictionaryToJson(const QJsonValue &value)

@@ -13,12 +13,14 @@
 
 // Small helpers every screen uses, and the application-wide requests for the toast,
 // the status overlay and alerts. Requests leave as signals; the window's overlay layer
-// draws them, and tests observe them. Installed as the transport's feedback at start-up.
+// draws them, and tests observe them. The application context holds the app's one and
+// lends it to the transport as its feedback.
 class ToolClass : public QObject, public UserFeedback
 {
     Q_OBJECT
 
 public:
+    explicit ToolClass(QObject *parent = nullptr);
     [[nodiscard]] static ToolClass *instance();
 
     // Colours
@@ -35,10 +37,10 @@ public:
     static void alert(const QString &title, const QString &message, const QStringList &actions,
                       std::function<void(int)> onChosen = {});
 
-    // Text and time
+    // Text and time. The JSON helpers, labelFont and getSpaceLabelHeight have no caller in
+    // today's screens; they are kept on purpose, tested, as part of the set screens use.
     [[nodiscard]] static QString getjiamiphonenum(const QString &phone);
     [[nodiscard]] static QString getDateFromTimestamp(qint32 seconds, const QString &format);
-    [[nodiscard]] static qint32 getCurrentTime();
     [[nodiscard]] static QString dictionaryToJson(const QJsonValue &value);
     [[nodiscard]] static QVariant dictionaryWithJsonString(const QString &text);
 
@@ -67,7 +69,6 @@ Q_SIGNALS:
     void alertRequested(int alertId, const QString &title, const QString &message, const QStringList &actions);
 
 private:
-    explicit ToolClass(QObject *parent = nullptr);
     int m_nextAlertId = 1;
     QHash<int, std::function<void(int)>> m_pendingAlerts;
 };

@@ -1,17 +1,17 @@
 #include "AppLaunch.h"
 
-#include "app/platform/ToolClass.h"
+#include "AppContext.h"
 #include "app/social/WXApi.h"
-#include "service/AppConfig.h"
-#include "service/UserFeedback.h"
 #include "store/AppSettings.h"
 #include "store/UserHelper.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
-AppLaunch::AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent)
+AppLaunch::AppLaunch(AppContext &context, QQmlApplicationEngine *engine, const QUrl &window, QSize screen,
+                     QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_engine(engine)
     , m_windowUrl(window)
     , m_screen(screen)
@@ -20,8 +20,6 @@ AppLaunch::AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize sc
 
 bool AppLaunch::run()
 {
-    // From here on the transport's toasts, overlay and alerts are drawn by the window.
-    UserFeedback::install(ToolClass::instance());
     m_engine->load(m_windowUrl);
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
@@ -43,7 +41,7 @@ bool AppLaunch::run()
     UserHelper::restoreSession();
     reach(QStringLiteral("session"));
 
-    WXApi::registerApp(AppConfig::current().wxAppId);
+    WXApi::registerApp(m_context.config().wxAppId);
     reach(QStringLiteral("wechat"));
 
     m_window->setProperty("started", true);

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class AppContext;
 class QQmlApplicationEngine;
 
 // Start-up, in order: create the window (`window`, a Main given the program's screens),
@@ -18,7 +19,8 @@ class AppLaunch : public QObject
     Q_OBJECT
 
 public:
-    AppLaunch(QQmlApplicationEngine *engine, const QUrl &window, QSize screen, QObject *parent = nullptr);
+    AppLaunch(AppContext &context, QQmlApplicationEngine *engine, const QUrl &window, QSize screen,
+              QObject *parent = nullptr);
 
     // False when the window could not be created.
     bool run();
@@ -32,6 +34,7 @@ Q_SIGNALS:
 private:
     void reach(const QString &step);
 
+    AppContext &m_context;
     QQmlApplicationEngine *m_engine;
     QUrl m_windowUrl;
     QSize m_screen;

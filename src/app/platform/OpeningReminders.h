@@ -30,7 +30,8 @@ public:
     };
 
     explicit OpeningReminders(Clock *clock, QObject *parent = nullptr);
-    // The program's reminders, on the system clock.
+    // The application context's reminders (a process-wide one on the system clock where
+    // no context is built).
     [[nodiscard]] static OpeningReminders *shared();
 
     // Reads what is stored, drops what has passed and starts watching the time.

@@ -1,5 +1,7 @@
 #include "SmsCountdown.h"
 
+#include "service/Installed.h"
+
 namespace {
 const QString IdleTitle = QStringLiteral("验证码");
 } // namespace
@@ -11,16 +13,24 @@ SmsCountdown::SmsCountdown(QObject *parent)
     setTickSource(std::make_unique<SecondTicker>());
 }
 
+namespace {
+SmsCountdowns &countdowns()
+{
+    if (SmsCountdowns *installed = Installed<SmsCountdowns>::get())
+        return *installed;
+    static auto *own = new SmsCountdowns; // a program without an application context
+    return *own;
+}
+} // namespace
+
 SmsCountdown &SmsCountdown::recovery()
 {
-    static auto *countdown = new SmsCountdown;
-    return *countdown;
+    return countdowns().recovery;
 }
 
 SmsCountdown &SmsCountdown::binding()
 {
-    static auto *countdown = new SmsCountdown;
-    return *countdown;
+    return countdowns().binding;
 }
 
 void SmsCountdown::setTickSource(std::unique_ptr<TickSource> source)

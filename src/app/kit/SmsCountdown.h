@@ -8,8 +8,9 @@
 #include <memory>
 
 // The SMS-code button and its countdown, one per screen kind for the whole run: every
-// recovery screen shares one, every binding screen the other. It lives in the process, so a
-// countdown goes on after its screen has gone, and a screen opened meanwhile shows it.
+// recovery screen shares one, every binding screen the other. The application context holds
+// them, so a countdown goes on after its screen has gone, and a screen opened meanwhile
+// shows it.
 class SmsCountdown : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ class SmsCountdown : public QObject
 
 public:
     static constexpr int Start = 59;
+
+    explicit SmsCountdown(QObject *parent = nullptr);
 
     [[nodiscard]] static SmsCountdown &recovery();
     [[nodiscard]] static SmsCountdown &binding();
@@ -44,7 +47,6 @@ Q_SIGNALS:
     void changed();
 
 private:
-    explicit SmsCountdown(QObject *parent = nullptr);
     void setButton(const QString &title, bool enabled, qreal opacity);
 
     std::unique_ptr<TickSource> m_ticks;
@@ -53,4 +55,11 @@ private:
     QString m_title;
     bool m_enabled = true;
     qreal m_opacity = 1.0;
+};
+
+// The two countdowns of a run: password recovery's and phone binding's.
+struct SmsCountdowns
+{
+    SmsCountdown recovery;
+    SmsCountdown binding;
 };

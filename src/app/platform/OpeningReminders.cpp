@@ -2,6 +2,7 @@
 
 #include "app/platform/DesktopNotifier.h"
 #include "app/platform/ToolClass.h"
+#include "service/Installed.h"
 #include "store/DBHelper.h"
 
 #include <QCoreApplication>
@@ -31,6 +32,8 @@ OpeningReminders::OpeningReminders(Clock *clock, QObject *parent)
 
 OpeningReminders *OpeningReminders::shared()
 {
+    if (OpeningReminders *installed = Installed<OpeningReminders>::get())
+        return installed;
     static auto *reminders = new OpeningReminders(Clock::system(), QCoreApplication::instance());
     return reminders;
 }
