@@ -3,6 +3,7 @@
 // success picture.
 #include "AccountRecords.h"
 #include "AddressCatcher.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
@@ -246,7 +247,7 @@ private Q_SLOTS:
     {
         enter(Session::Phone);
         DBHelper db;
-        db.insertH5Game("气泡射手", "http://h/b.html", "http://h/b.png");
+        PlayedH5Games(db).insertH5Game("气泡射手", "http://h/b.html", "http://h/b.png");
         db.close();
         const qsizetype payload = 3 * 512 * 1024;
         cachePicture("http://127.0.0.1:1/a.png", payload / 3);
@@ -265,9 +266,7 @@ private Q_SLOTS:
         QCOMPARE(ImageCache().size(), 0);
         // Nothing else is cleared.
         QVERIFY(TempData::getuserdata());
-        DBHelper after;
-        QCOMPARE(after.getH5Game().size(), 1);
-        after.close();
+        QCOMPARE(playedGames().size(), 1);
 
         vc.to_clean();
         QCOMPARE(shown.texts.last(), QString("清理缓存(0.00K)"));
