@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BenchOptions.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
@@ -57,6 +57,6 @@ public:
 
 private:
     QQmlApplicationEngine m_engine;
-    ImageCache m_pictures;
+    CachedNetworkFactory m_pictures;
     std::unique_ptr<AppLaunch> m_launch;
 };

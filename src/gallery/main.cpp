@@ -2,7 +2,7 @@
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
 #include "GalleryService.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
 #include "service/AppConfig.h"
@@ -39,7 +39,7 @@ void useFreshHome(const QString &root)
     QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
 }
 
-bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, ImageCache *pictures)
+bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, CachedNetworkFactory *pictures)
 {
     useFreshHome(homes + QLatin1Char('/') + scene.name);
     const AppConfig shared = AppConfig::current();
@@ -103,7 +103,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(outDir);
     QTemporaryDir homes;
     qputenv("XDG_CONFIG_HOME", (homes.path() + QStringLiteral("/config")).toUtf8());
-    ImageCache pictures;
+    CachedNetworkFactory pictures;
     HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 
     int failures = 0;

@@ -1,5 +1,5 @@
 #include "AppWindow.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
 #include "discover/OpeningReminders.h"
@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    ImageCache pictures;
+    CachedNetworkFactory pictures;
     engine.setNetworkAccessManagerFactory(&pictures);
     HTTP::setManagerMaker([&pictures](QObject *owner) { return pictures.create(owner); });
 

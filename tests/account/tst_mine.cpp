@@ -9,7 +9,7 @@
 #include "ToastLog.h"
 #include "account/LoginVCDelegate.h"
 #include "account/MineVC.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/OverlayCenter.h"
 #include "service/AppConfig.h"
 #include "store/MemoryCredentialStore.h"
@@ -29,7 +29,7 @@ namespace {
 void cachePicture(const QString &address, qsizetype bytes)
 {
     QNetworkDiskCache cache;
-    cache.setCacheDirectory(ImageCache::directory());
+    cache.setCacheDirectory(CachedNetworkFactory::directory());
     QNetworkCacheMetaData meta;
     meta.setUrl(QUrl(address));
     meta.setSaveToDisk(true);
@@ -252,7 +252,7 @@ private Q_SLOTS:
         const qsizetype payload = 3 * 512 * 1024;
         cachePicture("http://127.0.0.1:1/a.png", payload / 3);
         cachePicture("http://127.0.0.1:1/b.png", payload - payload / 3);
-        QVERIFY(ImageCache().size() >= payload);
+        QVERIFY(CachedNetworkFactory().size() >= payload);
         MineVC vc;
         ToastLog shown;
 
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY2(match.hasMatch(), qPrintable(shown.texts.first()));
         const double freed = match.captured(1).toDouble();
         QVERIFY2(freed >= 1.5 && freed < 1.6, qPrintable(shown.texts.first())); // the pictures and their headers
-        QCOMPARE(ImageCache().size(), 0);
+        QCOMPARE(CachedNetworkFactory().size(), 0);
         // Nothing else is cleared.
         QVERIFY(TempData::getuserdata());
         QCOMPARE(playedGames().size(), 1);
