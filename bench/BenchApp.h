@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BenchOptions.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    ImageCache m_pictures;
+    CachedNetworkFactory m_pictures;
     std::unique_ptr<AppContext> m_context;
     QQmlApplicationEngine m_engine;
     std::unique_ptr<AppLaunch> m_launch;

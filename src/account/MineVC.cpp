@@ -1,30 +1,17 @@
 #include "MineVC.h"
 
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/Platform.h"
 #include "app/platform/ToolClass.h"
 #include "service/AppConfig.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
-#include <QDirIterator>
 #include <QPointer>
 
 namespace {
 const QString LoggedOutName = QStringLiteral("未登录");
 const QString Unbound = QStringLiteral("未绑定");
-
-// The picture cache on disk in megabytes, summed file by file as the toast reports it.
-float cacheMegabytes()
-{
-    float megabytes = 0;
-    QDirIterator it(ImageCache::directory(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        megabytes += float(it.fileInfo().size()) / 1024 / 1024;
-    }
-    return megabytes;
-}
 } // namespace
 
 MineVC::MineVC(QObject *parent)
@@ -116,9 +103,9 @@ void MineVC::to_clean()
 {
     // The cache is cleared at once, so the toast tells what was freed: the size before
     // less whatever could not be removed.
-    const float before = cacheMegabytes();
-    ImageCache().clear();
-    ToolClass::showMessage(cleanText(qMax(0.0f, before - cacheMegabytes())));
+    const float before = CachedNetworkFactory::megabytesOnDisk();
+    CachedNetworkFactory().clear();
+    ToolClass::showMessage(cleanText(qMax(0.0f, before - CachedNetworkFactory::megabytesOnDisk())));
 }
 
 QString MineVC::cleanText(float megabytes)

@@ -1,6 +1,7 @@
 #include "SearchHistory.h"
 
 #include "store/DBHelper.h"
+#include "store/SearchTexts.h"
 
 SearchHistory::SearchHistory(QObject *parent)
     : QObject(parent)
@@ -10,7 +11,7 @@ SearchHistory::SearchHistory(QObject *parent)
 void SearchHistory::load()
 {
     DBHelper database;
-    setTexts(database.getSearchTexts());
+    setTexts(SearchTexts(database).getSearchTexts());
     database.close();
 }
 
@@ -19,15 +20,16 @@ void SearchHistory::remember(const QString &text)
     if (text.trimmed().isEmpty())
         return;
     DBHelper database;
-    database.addSearchText(text.trimmed());
-    setTexts(database.getSearchTexts());
+    SearchTexts texts(database);
+    texts.addSearchText(text.trimmed());
+    setTexts(texts.getSearchTexts());
     database.close();
 }
 
 void SearchHistory::clear()
 {
     DBHelper database;
-    database.clearSearchTexts();
+    SearchTexts(database).clearSearchTexts();
     database.close();
     setTexts({});
 }

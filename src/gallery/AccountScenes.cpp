@@ -5,6 +5,7 @@
 #include "store/DBHelper.h"
 #include "store/TempData.h"
 #include "store/UserModel.h"
+#include "store/UserTable.h"
 
 #include <QQuickItem>
 #include <QVariant>
@@ -46,7 +47,7 @@ QObject *presentLogin(const GalleryStage &stage)
     DBHelper db;
     UserModel remembered = sampleUser(QString());
     remembered.autologin = 0;
-    db.loginWithUsername(remembered.username, remembered);
+    UserTable(db).loginWithUsername(remembered.username, remembered);
     db.close();
     TempData::setuserdata(std::nullopt);
     stage.selectTab(MineTab);

@@ -2,6 +2,7 @@
 
 #include "app/kit/Navigator.h"
 #include "store/DBHelper.h"
+#include "store/SearchTexts.h"
 
 #include <QQuickItem>
 #include <QVariant>
@@ -88,7 +89,7 @@ QList<GalleryScene> searchScenes()
         {
             DBHelper database;
             for (const QString &text : {"泡泡", "星辰幻想", "赛车", "三国"})
-                database.addSearchText(text);
+                SearchTexts(database).addSearchText(text);
         }
         searchScreen(stage);
         GalleryStage::wait(600);

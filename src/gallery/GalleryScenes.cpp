@@ -6,6 +6,7 @@
 #include "service/AppConfig.h"
 #include "store/DBHelper.h"
 #include "store/GameModel.h"
+#include "store/PlayedH5Games.h"
 
 #include <QAbstractItemModel>
 #include <QQmlComponent>
@@ -61,7 +62,7 @@ void rememberPlayed(QObject *home, int count)
     DBHelper database;
     for (int row = 0; list && row < qMin(count, list->rowCount()); ++row) {
         const auto game = list->data(list->index(row, 0), Qt::UserRole).value<GameModel>();
-        database.insertH5Game(game.gamename, game.h5url, game.gameicon);
+        PlayedH5Games(database).insertH5Game(game.gamename, game.h5url, game.gameicon);
     }
     database.close();
 }

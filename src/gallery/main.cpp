@@ -2,7 +2,7 @@
 // usage: ovenda-gallery --service URL OUTDIR [NAME…]
 #include "GalleryScenes.h"
 #include "GalleryService.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
@@ -41,7 +41,7 @@ void useFreshHome(const QString &root)
 }
 
 bool render(const GalleryScene &scene, const QString &outDir, const QString &homes, AppConfig config,
-            ImageCache *pictures)
+            CachedNetworkFactory *pictures)
 {
     useFreshHome(homes + QLatin1Char('/') + scene.name);
     std::unique_ptr<GalleryService> own;
@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
     QDir().mkpath(outDir);
     QTemporaryDir homes;
     qputenv("XDG_CONFIG_HOME", (homes.path() + QStringLiteral("/config")).toUtf8());
-    ImageCache pictures;
+    CachedNetworkFactory pictures;
 
     int failures = 0;
     for (const GalleryScene &scene : galleryScenes()) {

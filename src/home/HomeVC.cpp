@@ -5,9 +5,9 @@
 #include "service/Reply.h"
 #include "service/ServerController.h"
 #include "store/DBHelper.h"
+#include "store/PlayedH5Games.h"
 
 #include <QJsonArray>
-#include <QSqlRecord>
 
 namespace {
 const QString Empty = QStringLiteral("");
@@ -139,13 +139,13 @@ void HomeVC::readPlayed(Segment shown)
     if (shown != H5Games)
         return;
     DBHelper database;
-    const DBHelper::Rows played = database.getH5Game();
+    const QList<PlayedGame> played = PlayedH5Games(database).getH5Game();
     database.close();
-    for (const QSqlRecord &row : played) {
+    for (const PlayedGame &row : played) {
         GameModel game;
-        game.gamename = row.value(QStringLiteral("title")).toString();
-        game.gameicon = row.value(QStringLiteral("gameicon")).toString();
-        game.h5url = row.value(QStringLiteral("url")).toString();
+        game.gamename = row.title;
+        game.gameicon = row.gameicon;
+        game.h5url = row.url;
         m_playedAry->append(game);
     }
     setPlayedViewShown(!played.isEmpty());
@@ -154,7 +154,7 @@ void HomeVC::readPlayed(Segment shown)
 void HomeVC::clearPlayed()
 {
     DBHelper database;
-    database.clearH5Game();
+    PlayedH5Games(database).clearH5Game();
     database.close();
     setPlayedViewShown(false);
 }
@@ -162,7 +162,7 @@ void HomeVC::clearPlayed()
 void HomeVC::playGame(const GameModel &game)
 {
     DBHelper database;
-    database.insertH5GameOnce(game.gamename, game.h5url, game.gameicon);
+    PlayedH5Games(database).insertH5GameOnce(game.gamename, game.h5url, game.gameicon);
     database.close();
     Q_EMIT presentPlayer(game);
 }

@@ -1,5 +1,5 @@
 #include "AppWindow.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
@@ -60,7 +60,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    ImageCache pictures;
+    CachedNetworkFactory pictures;
     AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

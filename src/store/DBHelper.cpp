@@ -6,7 +6,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <algorithm>
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcDatabase, "ovenda.database")
@@ -31,9 +30,6 @@ constexpr TableDefinition Tables[] = {
     {"openreminder", "create table openreminder(rkey varchar(100) primary key,gamename varchar(50),"
                      "serverid varchar(20),time integer)"},
 };
-
-// How many search texts are kept.
-constexpr int SearchTextsKept = 10;
 
 QString nextConnectionName()
 {
@@ -118,152 +114,14 @@ bool DBHelper::istableexits(const QString &tableName)
     return !rows.isEmpty() && rows.first().value(QStringLiteral("countNum")).toInt() == 1;
 }
 
-bool DBHelper::loginWithUsername(const QString &username, const UserModel &user)
+bool DBHelper::inTransaction(const std::function<bool()> &statements)
 {
-    // Password and token live in the credential store; their columns stay empty so the
-    // file never holds a secret and keeps its layout.
-    const QString noSecret = QLatin1String("");
-    const Rows existing = select(QStringLiteral("select * from user where username=?"), {username});
-    if (!existing.isEmpty()) {
-        return exec(QStringLiteral("update user set mob=?,autologin=? ,tgid=?,uid=?,token=?,password=? "
-                                   "where username=?;"),
-                    {user.mob, user.autologin, user.tgid, user.uid, noSecret, noSecret, username});
-    }
-    // One transaction, so a failed insert does not forget the previous user.
     if (!m_db.transaction())
         return false;
-    const bool stored = exec(QStringLiteral("delete from user"))
-                        && exec(QStringLiteral("insert into user(username,mob,autologin,tgid,uid,token,password) "
-                                               "values(?,?,?,?,?,?,?);"),
-                                {username, user.mob, user.autologin, user.tgid, user.uid, noSecret, noSecret});
-    if (stored)
+    if (statements())
         return m_db.commit();
     m_db.rollback();
     return false;
-}
-
-void DBHelper::logout(const QString &username)
-{
-    exec(QStringLiteral("update user set autologin=0 where username=?"), {username});
-}
-
-DBHelper::Rows DBHelper::getUser()
-{
-    return select(QStringLiteral("select * from user"));
-}
-
-int DBHelper::getmsgmaxid()
-{
-    const Rows rows = select(QStringLiteral("select max(mid) from msg"));
-    return rows.isEmpty() ? 0 : rows.first().value(0).toInt();
-}
-
-void DBHelper::addmsgWithMid(const QString &title, const QString &content, int date)
-{
-    exec(QStringLiteral("insert into msg(title,content,date,read,isDelete,isExtend) values(?,?,?,0,0,0)"),
-         {title, content, date});
-}
-
-DBHelper::Rows DBHelper::getallmsg()
-{
-    return select(QStringLiteral("select * from msg order by date desc"));
-}
-
-DBHelper::Rows DBHelper::getOneMsg(int mid)
-{
-    return select(QStringLiteral("select * from msg where mid=?"), {mid});
-}
-
-void DBHelper::changeRead(int mid)
-{
-    exec(QStringLiteral("update msg set read=1 where mid=?"), {mid});
-}
-
-void DBHelper::changeAllRead()
-{
-    exec(QStringLiteral("update msg set read=1"));
-}
-
-void DBHelper::changeIsDelete(int mid)
-{
-    exec(QStringLiteral("update msg set isDelete=1 where mid=?"), {mid});
-}
-
-void DBHelper::changeIsExtend(int mid)
-{
-    exec(QStringLiteral("update msg set isExtend=1 where mid=?"), {mid});
-}
-
-void DBHelper::insertH5Game(const QString &title, const QString &url, const QString &gameicon)
-{
-    exec(QStringLiteral("insert into h5game(title,url,gameicon) values(?,?,?)"), {title, url, gameicon});
-}
-
-void DBHelper::insertH5GameOnce(const QString &title, const QString &url, const QString &gameicon)
-{
-    const Rows played = getH5Game();
-    const bool listed = std::any_of(played.cbegin(), played.cend(), [&](const QSqlRecord &row) {
-        return row.value(QStringLiteral("title")).toString() == title;
-    });
-    if (!listed)
-        insertH5Game(title, url, gameicon);
-}
-
-DBHelper::Rows DBHelper::getH5Game()
-{
-    return select(QStringLiteral("select * from h5game"));
-}
-
-void DBHelper::clearH5Game()
-{
-    exec(QStringLiteral("delete from h5game"));
-}
-
-void DBHelper::addSearchText(const QString &text)
-{
-    // The newest search moves to the front; the oldest beyond the kept number go.
-    if (!m_db.transaction())
-        return;
-    const bool stored = exec(QStringLiteral("delete from searchhistory where text=?"), {text})
-                        && exec(QStringLiteral("insert into searchhistory(text) values(?)"), {text})
-                        && exec(QStringLiteral("delete from searchhistory where mid not in "
-                                               "(select mid from searchhistory order by mid desc limit ?)"),
-                                {SearchTextsKept});
-    if (stored)
-        m_db.commit();
-    else
-        m_db.rollback();
-}
-
-QStringList DBHelper::getSearchTexts()
-{
-    QStringList texts;
-    const Rows rows
-        = select(QStringLiteral("select text from searchhistory order by mid desc limit ?"), {SearchTextsKept});
-    for (const QSqlRecord &row : rows)
-        texts.append(row.value(0).toString());
-    return texts;
-}
-
-void DBHelper::clearSearchTexts()
-{
-    exec(QStringLiteral("delete from searchhistory"));
-}
-
-void DBHelper::addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time)
-{
-    exec(QStringLiteral("insert or replace into openreminder(rkey,gamename,serverid,time) values(?,?,?,?)"),
-         {key, gamename, serverid, time});
-}
-
-void DBHelper::removeReminder(const QString &key)
-{
-    exec(QStringLiteral("delete from openreminder where rkey=?"), {key});
-}
-
-DBHelper::Rows DBHelper::getReminders()
-{
-    return select(QStringLiteral("select * from openreminder order by time, rkey"));
 }
 
 void DBHelper::close()

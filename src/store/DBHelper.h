@@ -1,26 +1,24 @@
 #pragma once
 
-#include "UserModel.h"
-
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
-#include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 class QSqlQuery;
 
-// The client's SQLite database "zbkbox.db": the remembered user, the message table, the
-// H5 games played, the texts searched and the opening reminders. Open one for an action and
-// let it go; several may be open at once, each on its own connection. Every value is bound as a parameter. A statement
-// that fails is logged and otherwise ignored: queries then return no rows, so an unreadable file or a missing table
-// reads as "nothing stored" and the file itself is left as it was.
+// The client's SQLite database "zbkbox.db": the connection and its tables. What each table
+// holds is read and written through its own class (UserTable, MessageTable, PlayedH5Games,
+// SearchTexts, ReminderTable), which takes an open DBHelper. Open one for an action and let
+// it go; several may be open at once, each on its own connection. Every value is bound as a
+// parameter. A statement that fails is logged and otherwise ignored: queries then return no
+// rows, so an unreadable file or a missing table reads as "nothing stored" and the file
+// itself is left as it was.
 class DBHelper
 {
 public:
-    using Rows = QList<QSqlRecord>;
-
     DBHelper(); // the default file, created with its directory when missing
     explicit DBHelper(const QString &path);
     ~DBHelper();
@@ -32,45 +30,43 @@ public:
     void inittables();
     [[nodiscard]] bool istableexits(const QString &tableName);
 
-    // Table user keeps one row: the same user is updated in place, another replaces it.
-    // Returns whether the row is now stored.
-    bool loginWithUsername(const QString &username, const UserModel &user);
-    void logout(const QString &username);
-    [[nodiscard]] Rows getUser();
-
-    [[nodiscard]] int getmsgmaxid();
-    void addmsgWithMid(const QString &title, const QString &content, int date);
-    [[nodiscard]] Rows getallmsg();
-    [[nodiscard]] Rows getOneMsg(int mid);
-    void changeRead(int mid);
-    void changeAllRead();
-    void changeIsDelete(int mid);
-    void changeIsExtend(int mid);
-
-    void insertH5Game(const QString &title, const QString &url, const QString &gameicon);
-    // Adds a played game unless one with the same title is already listed.
-    void insertH5GameOnce(const QString &title, const QString &url, const QString &gameicon);
-    [[nodiscard]] Rows getH5Game();
-    void clearH5Game();
-
-    // The texts searched: ten at most, each once, newest first.
-    void addSearchText(const QString &text);
-    [[nodiscard]] QStringList getSearchTexts();
-    void clearSearchTexts();
-
-    // Server openings to remind of, by a key of the caller's that names one opening; rows
-    // hold rkey, gamename, serverid and time (seconds since 1970), earliest first.
-    void addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time);
-    void removeReminder(const QString &key);
-    [[nodiscard]] Rows getReminders();
-
     void close();
 
 private:
+    friend class DBTable;
+    using Rows = QList<QSqlRecord>;
+
     bool run(QSqlQuery &query, const QString &statement, const QVariantList &values);
     bool exec(const QString &statement, const QVariantList &values = {});
     Rows select(const QString &statement, const QVariantList &values = {});
+    // Runs the statements as one: all of them are kept, or none when one fails.
+    bool inTransaction(const std::function<bool()> &statements);
 
     QString m_connectionName;
     QSqlDatabase m_db;
+};
+
+// What the table classes share: the statements of an open DBHelper, each table reading its
+// own columns so that no caller names one.
+class DBTable
+{
+public:
+    // The table of an open database; it must outlive the table object.
+    explicit DBTable(DBHelper &database)
+        : m_database(database)
+    {
+    }
+
+protected:
+    using Rows = DBHelper::Rows;
+
+    bool exec(const QString &statement, const QVariantList &values = {}) { return m_database.exec(statement, values); }
+    Rows select(const QString &statement, const QVariantList &values = {})
+    {
+        return m_database.select(statement, values);
+    }
+    bool inTransaction(const std::function<bool()> &statements) { return m_database.inTransaction(statements); }
+
+private:
+    DBHelper &m_database;
 };

@@ -3,6 +3,7 @@
 #include "DBHelper.h"
 #include "TempData.h"
 #include "UserSecrets.h"
+#include "UserTable.h"
 #include "service/ServerController.h"
 
 #include <QLoggingCategory>
@@ -10,23 +11,13 @@
 Q_LOGGING_CATEGORY(lcSession, "ovenda.session")
 
 namespace {
-UserModel userFromRow(const QSqlRecord &row)
-{
-    UserModel user;
-    user.username = row.value(QStringLiteral("username")).toString();
-    user.mob = row.value(QStringLiteral("mob")).toString();
-    user.tgid = row.value(QStringLiteral("tgid")).toInt();
-    user.uid = row.value(QStringLiteral("uid")).toInt();
-    user.autologin = 1;
-    return user;
-}
-
 void remember(const QString &rememberAs, const UserModel &user)
 {
     DBHelper db;
     db.inittables(); // in case the file went away since start-up
-    const DBHelper::Rows previous = db.getUser();
-    const bool stored = db.loginWithUsername(rememberAs, user);
+    UserTable users(db);
+    const QList<UserModel> previous = users.getUser();
+    const bool stored = users.loginWithUsername(rememberAs, user);
     db.close();
     // Secrets without their row would never be read or removed again.
     if (!stored) {
@@ -35,10 +26,9 @@ void remember(const QString &rememberAs, const UserModel &user)
         return;
     }
     // A new user replaces the previous one, whose secrets go with it.
-    for (const QSqlRecord &row : previous) {
-        const QString name = row.value(QStringLiteral("username")).toString();
-        if (name != rememberAs)
-            UserSecrets::erase(name);
+    for (const UserModel &previousUser : previous) {
+        if (previousUser.username != rememberAs)
+            UserSecrets::erase(previousUser.username);
     }
     QString why;
     if (!UserSecrets::save(rememberAs, user, &why))
@@ -51,16 +41,16 @@ UserHelper::Restore UserHelper::restoreSession()
 {
     DBHelper db;
     db.inittables();
-    const DBHelper::Rows rows = db.getUser();
+    const std::optional<UserModel> remembered = UserTable(db).remembered();
     db.close();
 
     TempData::setuserdata(std::nullopt);
-    if (rows.isEmpty())
+    if (!remembered)
         return Restore::NothingRemembered;
-    if (rows.first().value(QStringLiteral("autologin")).toInt() != 1)
+    if (remembered->autologin != 1)
         return Restore::LoggedOut;
 
-    UserModel user = userFromRow(rows.first());
+    UserModel user = *remembered;
     QString why;
     if (!UserSecrets::load(user, &why)) {
         qCWarning(lcSession).noquote() << "not logging" << user.username
@@ -103,7 +93,7 @@ void UserHelper::endSession()
 {
     if (const auto user = TempData::getuserdata()) {
         DBHelper db;
-        db.logout(user->username);
+        UserTable(db).logout(user->username);
         db.close();
         UserSecrets::erase(user->username);
     }
@@ -113,7 +103,7 @@ void UserHelper::endSession()
 QString UserHelper::rememberedUsername()
 {
     DBHelper db;
-    const DBHelper::Rows rows = db.getUser();
+    const std::optional<UserModel> remembered = UserTable(db).remembered();
     db.close();
-    return rows.isEmpty() ? QString() : rows.first().value(QStringLiteral("username")).toString();
+    return remembered ? remembered->username : QString();
 }

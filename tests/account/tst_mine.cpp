@@ -3,12 +3,13 @@
 // success picture.
 #include "AccountRecords.h"
 #include "AddressCatcher.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
 #include "account/LoginVCDelegate.h"
 #include "account/MineVC.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/OverlayCenter.h"
 #include "service/AppConfig.h"
 #include "store/MemoryCredentialStore.h"
@@ -28,7 +29,7 @@ namespace {
 void cachePicture(const QString &address, qsizetype bytes)
 {
     QNetworkDiskCache cache;
-    cache.setCacheDirectory(ImageCache::directory());
+    cache.setCacheDirectory(CachedNetworkFactory::directory());
     QNetworkCacheMetaData meta;
     meta.setUrl(QUrl(address));
     meta.setSaveToDisk(true);
@@ -246,12 +247,12 @@ private Q_SLOTS:
     {
         enter(Session::Phone);
         DBHelper db;
-        db.insertH5Game("气泡射手", "http://h/b.html", "http://h/b.png");
+        PlayedH5Games(db).insertH5Game("气泡射手", "http://h/b.html", "http://h/b.png");
         db.close();
         const qsizetype payload = 3 * 512 * 1024;
         cachePicture("http://127.0.0.1:1/a.png", payload / 3);
         cachePicture("http://127.0.0.1:1/b.png", payload - payload / 3);
-        QVERIFY(ImageCache().size() >= payload);
+        QVERIFY(CachedNetworkFactory().size() >= payload);
         MineVC vc;
         ToastLog shown;
 
@@ -262,12 +263,10 @@ private Q_SLOTS:
         QVERIFY2(match.hasMatch(), qPrintable(shown.texts.first()));
         const double freed = match.captured(1).toDouble();
         QVERIFY2(freed >= 1.5 && freed < 1.6, qPrintable(shown.texts.first())); // the pictures and their headers
-        QCOMPARE(ImageCache().size(), 0);
+        QCOMPARE(CachedNetworkFactory().size(), 0);
         // Nothing else is cleared.
         QVERIFY(TempData::getuserdata());
-        DBHelper after;
-        QCOMPARE(after.getH5Game().size(), 1);
-        after.close();
+        QCOMPARE(playedGames().size(), 1);
 
         vc.to_clean();
         QCOMPARE(shown.texts.last(), QString("清理缓存(0.00K)"));

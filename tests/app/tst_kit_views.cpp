@@ -4,7 +4,7 @@
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
-#include "app/kit/ImageCache.h"
+#include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/ToastList.h"
 #include "app/platform/ToolClass.h"
 
@@ -49,7 +49,7 @@ class KitViewsTest : public QObject
     TestEnvironment m_env;
     TestPeer m_peer;
     RefusingPort m_refusing;
-    ImageCache m_cache;
+    CachedNetworkFactory m_cache;
     std::unique_ptr<QQmlEngine> m_engine;
 
     QString picture(int n) const { return m_peer.url().toString() + QStringLiteral("/pic/%1.png").arg(n); }
@@ -128,9 +128,11 @@ private Q_SLOTS:
             QTRY_COMPARE(scene.root()->property("status").toInt(), 1 /* Ready */);
         }
         QTRY_VERIFY(m_cache.size() > 0);
-        QVERIFY(ImageCache::directory().startsWith(m_env.home()));
+        QVERIFY(CachedNetworkFactory::directory().startsWith(m_env.home()));
+        QVERIFY(qFuzzyCompare(CachedNetworkFactory::megabytesOnDisk(), float(m_cache.size()) / 1024 / 1024));
         m_cache.clear();
         QCOMPARE(m_cache.size(), 0);
+        QCOMPARE(CachedNetworkFactory::megabytesOnDisk(), 0.0f);
     }
 
     void carouselLoopsAndReportsTaps()

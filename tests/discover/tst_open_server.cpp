@@ -1,6 +1,7 @@
 // The server-opening schedule against the scripted peer: the request of each button, the
 // rows of either catalogue and what a reply leaves, the time shown in two time zones, what a
 // row opens, and its reminder bell.
+#include "StoredRows.h"
 #include "TestClock.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -303,9 +304,9 @@ private Q_SLOTS:
         QVERIFY(!vc.hasReminder(0));
         QVERIFY(vc.hasReminder(1));
         QCOMPARE(shown.texts, QStringList({"已设置开服提醒", "已设置开服提醒", "已取消开服提醒"}));
-        const DBHelper::Rows stored = DBHelper().getReminders();
+        const QList<StoredReminder> stored = storedReminders();
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.at(0).value("gamename").toString(), QStringLiteral("手游2"));
+        QCOMPARE(stored.at(0).gamename, QStringLiteral("手游2"));
 
         m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(h5Openings(1)));
         vc.to_h5();
@@ -313,7 +314,7 @@ private Q_SLOTS:
         vc.bellTapped(0); // opened a minute ago
         QVERIFY(!vc.hasReminder(0));
         QCOMPARE(shown.texts.constLast(), QStringLiteral("该服已开服"));
-        QCOMPARE(DBHelper().getReminders().size(), 1);
+        QCOMPARE(storedReminders().size(), 1);
     }
 };
 

@@ -2,6 +2,7 @@
 // where the layout draws them, the buttons' requests and looks, the bell and the row taps.
 #include "PhoneScreens.h"
 #include "QmlScene.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
@@ -139,10 +140,10 @@ private Q_SLOTS:
         scene.click(QmlScene::findUnder(row, "bell"));
         QVERIFY(bellImage->property("source").toString().endsWith(QStringLiteral("zbk_server_bell_on.svg")));
         QCOMPARE(details.size(), 0); // the bell is not the row
-        QCOMPARE(DBHelper().getReminders().size(), 1);
+        QCOMPARE(storedReminders().size(), 1);
         scene.click(QmlScene::findUnder(row, "bell"));
         QVERIFY(bellImage->property("source").toString().endsWith(QStringLiteral("zbk_server_bell.svg")));
-        QCOMPARE(DBHelper().getReminders().size(), 0);
+        QCOMPARE(storedReminders().size(), 0);
 
         scene.click(QmlScene::findUnder(row, "name"));
         QCOMPARE(details.size(), 1);

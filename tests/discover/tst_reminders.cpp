@@ -2,6 +2,7 @@
 // and a desktop notification where the session bus offers the service, survive a restart,
 // and are dropped when their time passed while the app was closed. Runs in a private D-Bus
 // session, where the test itself plays the notification service when a case wants one.
+#include "StoredRows.h"
 #include "TestClock.h"
 #include "TestEnvironment.h"
 #include "ToastLog.h"
@@ -93,7 +94,7 @@ private Q_SLOTS:
         clock.setNow(Noon + 9000); // fired once, and the later one in its turn
         QCOMPARE(shown.texts.mid(2), QStringList({"《星海远征》3服 已开服", "《泡泡龙》8服 已开服"}));
         QTRY_COMPARE(desktop.received.size(), 2);
-        QCOMPARE(DBHelper().getReminders().size(), 0);
+        QCOMPARE(storedReminders().size(), 0);
 
         bus.unregisterService(Service);
         bus.unregisterObject(Path);
@@ -109,7 +110,7 @@ private Q_SLOTS:
         reminders.toggle(opening(QStringLiteral("星海远征"), QStringLiteral("3"), Noon + 60));
         clock.setNow(Noon + 61);
         QCOMPARE(shown.texts, QStringList({"已设置开服提醒", "《星海远征》3服 已开服"}));
-        QCOMPARE(DBHelper().getReminders().size(), 0);
+        QCOMPARE(storedReminders().size(), 0);
     }
 
     void surviveARestartAndFireThen()
@@ -149,9 +150,9 @@ private Q_SLOTS:
         QVERIFY(!again.isSet(early.key));
         QVERIFY(again.isSet(late.key));
         QCOMPARE(shown.texts, QStringList());
-        const DBHelper::Rows stored = DBHelper().getReminders();
+        const QList<StoredReminder> stored = storedReminders();
         QCOMPARE(stored.size(), 1);
-        QCOMPARE(stored.at(0).value("rkey").toString(), late.key);
+        QCOMPARE(stored.at(0).key, late.key);
     }
 
     void openingsAreNamedByCatalogueGameServerAndTime_data()

@@ -2,6 +2,7 @@
 // where the layout draws them, the taps they pass on, and the history under the search box.
 #include "PhoneScreens.h"
 #include "QmlScene.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
@@ -90,7 +91,10 @@ private Q_SLOTS:
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
         m_peer->setDefault(Response::ok(games(6)));
-        DBHelper().clearSearchTexts();
+        {
+            DBHelper database;
+            SearchTexts(database).clearSearchTexts();
+        }
     }
 
     void layoutFollowsTheScreen_data() { addPhoneScreens(); }
@@ -285,8 +289,9 @@ private Q_SLOTS:
     {
         {
             DBHelper database;
-            database.addSearchText(QStringLiteral("贪吃蛇"));
-            database.addSearchText(QStringLiteral("王者"));
+            SearchTexts texts(database);
+            texts.addSearchText(QStringLiteral("贪吃蛇"));
+            texts.addSearchText(QStringLiteral("王者"));
         }
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Search));
@@ -316,7 +321,7 @@ private Q_SLOTS:
         scene.click(scene.find("clearHistory"));
         QVERIFY(!history->isVisible());
         QCOMPARE(vcOf(scene)->property("searchHistory").toStringList(), QStringList());
-        QCOMPARE(DBHelper().getSearchTexts(), QStringList());
+        QCOMPARE(storedSearchTexts(), QStringList());
     }
 
     void returnKeySearchesAndRemembers()
@@ -327,7 +332,7 @@ private Q_SLOTS:
         typeInto(scene.window(), "snake & co");
         QTest::keyClick(scene.window(), Qt::Key_Return);
         QCOMPARE(sent(2, "gamename"), QStringLiteral("snake%20%26%20co"));
-        QCOMPARE(DBHelper().getSearchTexts(), QStringList{"snake & co"});
+        QCOMPARE(storedSearchTexts(), QStringList{"snake & co"});
         QVERIFY(!scene.find("searchField")->hasActiveFocus());
     }
 };

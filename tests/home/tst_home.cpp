@@ -2,6 +2,7 @@
 // lists, banners, played strip, share flow and update prompt hold afterwards.
 #include "AddressCatcher.h"
 #include "RecordingSocialBackend.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
@@ -259,11 +260,11 @@ private Q_SLOTS:
 
         home->playedTapped(1);
         QCOMPARE(player.constLast().constFirst().value<GameModel>().gamename, QStringLiteral("小游戏2"));
-        QCOMPARE(DBHelper().getH5Game().size(), 2); // opening from the strip writes no history
+        QCOMPARE(playedGames().size(), 2); // opening from the strip writes no history
 
         home->clearPlayed();
         QVERIFY(!home->playedViewShown());
-        QCOMPARE(DBHelper().getH5Game().size(), 0);
+        QCOMPARE(playedGames().size(), 0);
         home->changeSegment(HomeVC::MobileGames);
         home->changeSegment(HomeVC::H5Games);
         QVERIFY(!home->playedViewShown());

@@ -1,6 +1,7 @@
 // The home tab's view: its bars and lists where they belong, the played strip pushing the
 // H5 list down, and the share panel sliding up over everything.
 #include "QmlScene.h"
+#include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
@@ -90,9 +91,10 @@ private Q_SLOTS:
     {
         {
             DBHelper database;
-            database.clearH5Game();
-            database.insertH5Game(QStringLiteral("泡泡"), QStringLiteral("http://h/p.html"), QString());
-            database.insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"), QString());
+            PlayedH5Games played(database);
+            played.clearH5Game();
+            played.insertH5Game(QStringLiteral("泡泡"), QStringLiteral("http://h/p.html"), QString());
+            played.insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"), QString());
         }
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
@@ -107,7 +109,7 @@ private Q_SLOTS:
         scene.click(scene.find(QStringLiteral("clearPlayed")));
         QVERIFY(!scene.find(QStringLiteral("playedStrip"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("h5List")).top(), 114.0);
-        QCOMPARE(DBHelper().getH5Game().size(), 0);
+        QCOMPARE(playedGames().size(), 0);
     }
 
     void sharePanelSlidesUpOverTheDimmedScreen()
@@ -150,7 +152,10 @@ private Q_SLOTS:
 
     void startOnAnH5RowPlaysItFullScreen()
     {
-        DBHelper().clearH5Game();
+        {
+            DBHelper database;
+            PlayedH5Games(database).clearH5Game();
+        }
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
         QSignalSpy presented(navigatorOf(scene), &Navigator::presentPlayerRequested);
@@ -160,7 +165,7 @@ private Q_SLOTS:
         scene.click(QmlScene::findUnder(row, QStringLiteral("startButton")));
         QCOMPARE(presented.size(), 1);
         QCOMPARE(presented.constFirst().constFirst().value<GameModel>().gamename, QStringLiteral("游戏1"));
-        QCOMPARE(DBHelper().getH5Game().size(), 1); // remembered for the played strip
+        QCOMPARE(playedGames().size(), 1); // remembered for the played strip
     }
 };
 

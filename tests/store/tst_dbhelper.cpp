@@ -1,38 +1,21 @@
 // The local database against a real SQLite file in a temporary directory.
 #include "HonouredPermissions.h"
 #include "LogCapture.h"
+#include "RawRows.h"
 #include "store/DBHelper.h"
+#include "store/MessageTable.h"
+#include "store/PlayedH5Games.h"
+#include "store/ReminderTable.h"
+#include "store/SearchTexts.h"
+#include "store/UserTable.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <optional>
 
 namespace {
-// Reads the file over a connection of its own, so what DBHelper wrote is seen independently.
-// Each row is its columns joined by "|".
-QStringList rawRows(const QString &path, const QString &sql)
-{
-    QStringList rows;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
-        db.setDatabaseName(path);
-        if (db.open()) {
-            QSqlQuery query(sql, db);
-            while (query.next()) {
-                QStringList columns;
-                for (int i = 0; i < query.record().count(); ++i)
-                    columns.append(query.value(i).toString());
-                rows.append(columns.join(u'|'));
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("raw"));
-    return rows;
-}
-
 UserModel user(int uid, const QString &mob = QStringLiteral("13800138000"))
 {
     UserModel u;
@@ -94,8 +77,8 @@ private Q_SLOTS:
         {
             DBHelper db(m_path);
             db.inittables();
-            db.loginWithUsername("demo", user(1));
-            db.insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
+            UserTable(db).loginWithUsername("demo", user(1));
+            PlayedH5Games(db).insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
         }
         const QStringList schema = rawRows(m_path, "select type,name,sql from sqlite_master order by name");
         LogCapture log;
@@ -103,8 +86,8 @@ private Q_SLOTS:
         db.inittables();
         QCOMPARE(log.messages(), QStringList()); // no create statement ran and failed
         QCOMPARE(rawRows(m_path, "select type,name,sql from sqlite_master order by name"), schema);
-        QCOMPARE(db.getUser().size(), 1);
-        QCOMPARE(db.getH5Game().size(), 1);
+        QCOMPARE(UserTable(db).getUser().size(), 1);
+        QCOMPARE(PlayedH5Games(db).getH5Game().size(), 1);
     }
 
     void istableexits_data()
@@ -147,7 +130,7 @@ private Q_SLOTS:
         DBHelper db(m_path);
         db.inittables();
         for (const Login &login : logins)
-            QVERIFY(db.loginWithUsername(login.first, user(login.second)));
+            QVERIFY(UserTable(db).loginWithUsername(login.first, user(login.second)));
         QCOMPARE(rawRows(m_path, "select username,uid from user"), QStringList{remembered});
     }
 
@@ -155,25 +138,57 @@ private Q_SLOTS:
     {
         DBHelper db(m_path);
         db.inittables();
-        db.loginWithUsername("demo", user(7, "139"));
+        UserTable users(db);
+        users.loginWithUsername("demo", user(7, "139"));
         // username, mob, tgid, token, uid, autologin, password: token and password stay empty.
         QCOMPARE(rawRows(m_path, UserColumns), QStringList{"demo|139|8999||7|1|"});
         UserModel changed = user(7, "");
         changed.autologin = 0;
-        db.loginWithUsername("demo", changed);
+        users.loginWithUsername("demo", changed);
         QCOMPARE(rawRows(m_path, UserColumns), QStringList{"demo||8999||7|0|"});
 
-        const DBHelper::Rows rows = db.getUser();
+        const QList<UserModel> rows = users.getUser();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().value("username").toString(), QString("demo"));
-        QCOMPARE(rows.first().value("tgid").toInt(), 8999);
+        QCOMPARE(rows.first().username, QString("demo"));
+        QCOMPARE(rows.first().tgid, 8999);
+        UserModel expected;
+        expected.username = "demo";
+        expected.tgid = 8999;
+        expected.uid = 7;
+        QCOMPARE(users.remembered(), std::optional<UserModel>(expected));
+    }
+
+    // A file written by a build that kept the secrets in the row: they are not read back,
+    // the credential store alone gives them.
+    void secretsInAnOlderRowAreNotRead()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "older");
+            raw.setDatabaseName(m_path);
+            QVERIFY(raw.open());
+            QVERIFY(QSqlQuery(raw).exec("insert into user(username,mob,tgid,token,uid,autologin,password) "
+                                        "values('old','138',5,'tok',9,1,'secret')"));
+        }
+        QSqlDatabase::removeDatabase("older");
+        const std::optional<UserModel> remembered = UserTable(db).remembered();
+        QVERIFY(remembered);
+        QCOMPARE(remembered->username, QString("old"));
+        QCOMPARE(remembered->mob, QString("138"));
+        QCOMPARE(remembered->tgid, 5);
+        QCOMPARE(remembered->uid, 9);
+        QCOMPARE(remembered->autologin, 1);
+        QCOMPARE(remembered->token, QString());
+        QCOMPARE(remembered->password, QString());
     }
 
     void failedInsertKeepsThePreviousUser()
     {
         DBHelper db(m_path);
         db.inittables();
-        db.loginWithUsername("A", user(1));
+        UserTable users(db);
+        users.loginWithUsername("A", user(1));
         { // stands for a full disk: the insert of a new user fails after its delete ran
             QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "trigger");
             raw.setDatabaseName(m_path);
@@ -182,7 +197,7 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase("trigger");
         LogCapture log;
-        QVERIFY(!db.loginWithUsername("B", user(2)));
+        QVERIFY(!users.loginWithUsername("B", user(2)));
         QVERIFY(log.contains("full"));
         QCOMPARE(rawRows(m_path, "select username,uid from user"), QStringList{"A|1"});
     }
@@ -194,7 +209,7 @@ private Q_SLOTS:
         {
             DBHelper db(path);
             db.inittables();
-            db.loginWithUsername("A", user(1));
+            UserTable(db).loginWithUsername("A", user(1));
         }
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
@@ -205,9 +220,10 @@ private Q_SLOTS:
             QVERIFY2(!QFile(path).open(QIODevice::ReadWrite), "the file really is read-only here");
             DBHelper db(path);
             db.inittables();
-            QCOMPARE(db.getUser().size(), 1);
-            QVERIFY(!db.loginWithUsername("B", user(2)));
-            db.logout("A");
+            UserTable users(db);
+            QCOMPARE(users.getUser().size(), 1);
+            QVERIFY(!users.loginWithUsername("B", user(2)));
+            users.logout("A");
         }
         QVERIFY(log.contains("readonly"));
         QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -218,11 +234,12 @@ private Q_SLOTS:
     {
         DBHelper db(m_path);
         db.inittables();
-        db.loginWithUsername("A", user(1));
-        db.logout("x' or username<>'");
-        db.logout("B");
+        UserTable users(db);
+        users.loginWithUsername("A", user(1));
+        users.logout("x' or username<>'");
+        users.logout("B");
         QCOMPARE(rawRows(m_path, "select username,autologin from user"), QStringList{"A|1"});
-        db.logout("A");
+        users.logout("A");
         QCOMPARE(rawRows(m_path, "select username,uid,autologin from user"), QStringList{"A|1|0"});
     }
 
@@ -230,22 +247,26 @@ private Q_SLOTS:
     {
         DBHelper db(m_path);
         db.inittables();
-        db.insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
-        db.insertH5GameOnce("Tom's \"Tiles\"", "http://h/tiles.html?a='1'", "http://h/t.png");
-        db.insertH5GameOnce("Snake", "http://h/other.html", "http://h/other.png");
-        db.insertH5GameOnce("Bubbles", "http://h/bubbles.html", "");
+        PlayedH5Games played(db);
+        played.insertH5GameOnce("Snake", "http://h/snake.html", "http://h/snake.png");
+        played.insertH5GameOnce("Tom's \"Tiles\"", "http://h/tiles.html?a='1'", "http://h/t.png");
+        played.insertH5GameOnce("Snake", "http://h/other.html", "http://h/other.png");
+        played.insertH5GameOnce("Bubbles", "http://h/bubbles.html", "");
         QCOMPARE(rawRows(m_path, "select mid,title,url,gameicon from h5game"),
                  (QStringList{"1|Snake|http://h/snake.html|http://h/snake.png",
                               "2|Tom's \"Tiles\"|http://h/tiles.html?a='1'|http://h/t.png",
                               "3|Bubbles|http://h/bubbles.html|"}));
-        const DBHelper::Rows rows = db.getH5Game();
+        const QList<PlayedGame> rows = played.getH5Game();
         QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(1).value("title").toString(), QString("Tom's \"Tiles\""));
+        QCOMPARE(rows.at(1).title, QString("Tom's \"Tiles\""));
+        QCOMPARE(rows, (QList<PlayedGame>{{"Snake", "http://h/snake.html", "http://h/snake.png"},
+                                          {"Tom's \"Tiles\"", "http://h/tiles.html?a='1'", "http://h/t.png"},
+                                          {"Bubbles", "http://h/bubbles.html", ""}}));
 
-        db.clearH5Game();
-        QVERIFY(db.getH5Game().isEmpty());
-        db.insertH5GameOnce("Snake", "http://h/snake.html", "");
-        QCOMPARE(db.getH5Game().size(), 1);
+        played.clearH5Game();
+        QVERIFY(played.getH5Game().isEmpty());
+        played.insertH5GameOnce("Snake", "http://h/snake.html", "");
+        QCOMPARE(played.getH5Game().size(), 1);
     }
 
     void searchTextsKeepTheTenNewestEachOnce_data()
@@ -272,12 +293,13 @@ private Q_SLOTS:
             DBHelper db(m_path);
             db.inittables();
             for (const QString &text : searched)
-                db.addSearchText(text);
+                SearchTexts(db).addSearchText(text);
         }
         DBHelper db(m_path); // as after a restart
-        QCOMPARE(db.getSearchTexts(), kept);
-        db.clearSearchTexts();
-        QCOMPARE(db.getSearchTexts(), QStringList());
+        SearchTexts texts(db);
+        QCOMPARE(texts.getSearchTexts(), kept);
+        texts.clearSearchTexts();
+        QCOMPARE(texts.getSearchTexts(), QStringList());
     }
 
     void remindersAreKeptByKeyEarliestFirst()
@@ -285,51 +307,59 @@ private Q_SLOTS:
         {
             DBHelper db(m_path);
             db.inittables();
-            db.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600);
-            db.addReminder("3:3001:1:1700000000", "泡泡龙", "1", 1700000000);
-            db.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600); // set twice, kept once
+            ReminderTable reminders(db);
+            reminders.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600);
+            reminders.addReminder("3:3001:1:1700000000", "泡泡龙", "1", 1700000000);
+            reminders.addReminder("2:1001:3:1700000600", "星海远征", "3", 1700000600); // set twice, kept once
         }
         DBHelper db(m_path);
-        DBHelper::Rows rows = db.getReminders();
+        ReminderTable reminders(db);
+        QList<StoredReminder> rows = reminders.getReminders();
         QCOMPARE(rows.size(), 2);
-        QCOMPARE(rows.at(0).value("gamename").toString(), QStringLiteral("泡泡龙"));
-        QCOMPARE(rows.at(1).value("rkey").toString(), QStringLiteral("2:1001:3:1700000600"));
-        QCOMPARE(rows.at(1).value("serverid").toString(), QStringLiteral("3"));
-        QCOMPARE(rows.at(1).value("time").toLongLong(), 1700000600);
-        db.removeReminder("3:3001:1:1700000000");
-        rows = db.getReminders();
+        QCOMPARE(rows.at(0).gamename, QStringLiteral("泡泡龙"));
+        QCOMPARE(rows.at(1).key, QStringLiteral("2:1001:3:1700000600"));
+        QCOMPARE(rows.at(1).serverid, QStringLiteral("3"));
+        QCOMPARE(rows.at(1).time, 1700000600);
+        QCOMPARE(rows.at(0), (StoredReminder{"3:3001:1:1700000000", "泡泡龙", "1", 1700000000}));
+        reminders.removeReminder("3:3001:1:1700000000");
+        rows = reminders.getReminders();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.at(0).value("gamename").toString(), QStringLiteral("星海远征"));
+        QCOMPARE(rows.at(0).gamename, QStringLiteral("星海远征"));
     }
 
     void messages()
     {
         DBHelper db(m_path);
         db.inittables();
-        QCOMPARE(db.getmsgmaxid(), 0);
-        db.addmsgWithMid("old", "first", 100);
-        db.addmsgWithMid("it's new", "a 'quoted' text", 300);
-        db.addmsgWithMid("middle", "", 200);
-        QCOMPARE(db.getmsgmaxid(), 3);
+        MessageTable messages(db);
+        QCOMPARE(messages.getmsgmaxid(), 0);
+        messages.addmsgWithMid("old", "first", 100);
+        messages.addmsgWithMid("it's new", "a 'quoted' text", 300);
+        messages.addmsgWithMid("middle", "", 200);
+        QCOMPARE(messages.getmsgmaxid(), 3);
 
         QStringList titles;
-        for (const QSqlRecord &row : db.getallmsg())
-            titles.append(row.value("title").toString());
+        for (const StoredMessage &row : messages.getallmsg())
+            titles.append(row.title);
         QCOMPARE(titles, (QStringList{"it's new", "middle", "old"}));
 
-        db.changeRead(2);
-        db.changeIsDelete(3);
-        db.changeIsExtend(1);
+        messages.changeRead(2);
+        messages.changeIsDelete(3);
+        messages.changeIsExtend(1);
         const QString flags = QStringLiteral("select mid,read,isDelete,isExtend from msg order by mid");
         QCOMPARE(rawRows(m_path, flags), (QStringList{"1|0|0|1", "2|1|0|0", "3|0|1|0"}));
-        db.changeAllRead();
+        QCOMPARE(messages.getallmsg(),
+                 (QList<StoredMessage>{{2, "it's new", "a 'quoted' text", 300, true, false, false},
+                                       {3, "middle", "", 200, false, true, false},
+                                       {1, "old", "first", 100, false, false, true}}));
+        messages.changeAllRead();
         QCOMPARE(rawRows(m_path, flags), (QStringList{"1|1|0|1", "2|1|0|0", "3|1|1|0"}));
 
-        const DBHelper::Rows one = db.getOneMsg(2);
-        QCOMPARE(one.size(), 1);
-        QCOMPARE(one.first().value("content").toString(), QString("a 'quoted' text"));
-        QCOMPARE(one.first().value("date").toInt(), 300);
-        QVERIFY(db.getOneMsg(9).isEmpty());
+        const std::optional<StoredMessage> one = messages.getOneMsg(2);
+        QVERIFY(one);
+        QCOMPARE(one->content, QString("a 'quoted' text"));
+        QCOMPARE(one->date, 300);
+        QVERIFY(!messages.getOneMsg(9));
     }
 
     void severalOpenAtOnce()
@@ -339,11 +369,12 @@ private Q_SLOTS:
             auto first = std::make_unique<DBHelper>(m_path);
             first->inittables();
             DBHelper second(m_path);
-            first->loginWithUsername("demo", user(1));
-            QCOMPARE(second.getUser().size(), 1);
+            UserTable(*first).loginWithUsername("demo", user(1));
+            QCOMPARE(UserTable(second).getUser().size(), 1);
             first.reset(); // closed while the other is still in use
-            second.insertH5Game("Snake", "u", "i");
-            QCOMPARE(second.getH5Game().size(), 1);
+            PlayedH5Games played(second);
+            played.insertH5Game("Snake", "u", "i");
+            QCOMPARE(played.getH5Game().size(), 1);
         }
         QCOMPARE(log.messages(), QStringList()); // e.g. no "connection still in use"
     }
@@ -395,13 +426,21 @@ private Q_SLOTS:
             DBHelper db(path);
             if (kind != "no-tables")
                 db.inittables();
-            QVERIFY(db.getUser().isEmpty());
-            QVERIFY(db.getH5Game().isEmpty());
-            QVERIFY(db.getallmsg().isEmpty());
-            QCOMPARE(db.getmsgmaxid(), 0);
-            QVERIFY(!db.loginWithUsername("demo", user(1)));
-            db.insertH5GameOnce("Snake", "u", "i");
-            db.logout("demo");
+            UserTable users(db);
+            PlayedH5Games played(db);
+            MessageTable messages(db);
+            QVERIFY(users.getUser().isEmpty());
+            QVERIFY(!users.remembered());
+            QVERIFY(played.getH5Game().isEmpty());
+            QVERIFY(messages.getallmsg().isEmpty());
+            QVERIFY(!messages.getOneMsg(1));
+            QCOMPARE(messages.getmsgmaxid(), 0);
+            QVERIFY(SearchTexts(db).getSearchTexts().isEmpty());
+            QVERIFY(ReminderTable(db).getReminders().isEmpty());
+            QVERIFY(!users.loginWithUsername("demo", user(1)));
+            played.insertH5GameOnce("Snake", "u", "i");
+            SearchTexts(db).addSearchText("snake");
+            users.logout("demo");
         }
         QVERIFY2(log.contains(logged), qPrintable(log.messages().join('\n')));
 

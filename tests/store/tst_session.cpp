@@ -10,7 +10,6 @@
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
-#include <QSqlRecord>
 #include <QtTest>
 
 using Response = TestPeer::Response;

@@ -1,21 +1,14 @@
 #pragma once
 
+#include "RawRows.h"
 #include "store/DBHelper.h"
 
-#include <QSqlRecord>
 #include <QStringList>
 
-// username|mob|tgid|token|uid|autologin|password of each row of table user.
+// username|mob|tgid|token|uid|autologin|password of each row of table user, read from the
+// file itself: the client's classes never read the secret columns.
 inline QStringList userRows()
 {
-    QStringList rows;
-    DBHelper db;
-    for (const QSqlRecord &row : db.getUser()) {
-        QStringList columns;
-        for (const char *name : {"username", "mob", "tgid", "token", "uid", "autologin", "password"})
-            columns.append(row.value(name).toString());
-        rows.append(columns.join(u'|'));
-    }
-    db.close();
-    return rows;
+    return rawRows(DBHelper::defaultPath(),
+                   QStringLiteral("select username,mob,tgid,token,uid,autologin,password from user"));
 }

@@ -4,9 +4,9 @@
 #include "app/platform/ToolClass.h"
 #include "service/Installed.h"
 #include "store/DBHelper.h"
+#include "store/ReminderTable.h"
 
 #include <QCoreApplication>
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -45,7 +45,7 @@ void OpeningReminders::start()
     DBHelper database;
     for (auto it = m_openings.begin(); it != m_openings.end();) {
         if (it->time <= now) {
-            database.removeReminder(it.key());
+            ReminderTable(database).removeReminder(it.key());
             it = m_openings.erase(it);
         } else {
             ++it;
@@ -67,13 +67,13 @@ void OpeningReminders::toggle(const Opening &opening)
     load();
     DBHelper database;
     if (m_openings.remove(opening.key)) {
-        database.removeReminder(opening.key);
+        ReminderTable(database).removeReminder(opening.key);
         ToolClass::showMessage(QStringLiteral("已取消开服提醒"));
     } else if (opening.time <= m_clock->currentSecsSinceEpoch()) {
         ToolClass::showMessage(QStringLiteral("该服已开服"));
         return;
     } else {
-        database.addReminder(opening.key, opening.gamename, opening.serverid, opening.time);
+        ReminderTable(database).addReminder(opening.key, opening.gamename, opening.serverid, opening.time);
         m_openings.insert(opening.key, opening);
         ToolClass::showMessage(QStringLiteral("已设置开服提醒"));
     }
@@ -88,14 +88,10 @@ void OpeningReminders::load()
         return;
     m_loaded = true;
     DBHelper database;
-    const DBHelper::Rows rows = database.getReminders();
+    const QList<StoredReminder> rows = ReminderTable(database).getReminders();
     database.close();
-    for (const QSqlRecord &row : rows) {
-        const QString key = row.value(QStringLiteral("rkey")).toString();
-        m_openings.insert(key, {key, row.value(QStringLiteral("gamename")).toString(),
-                                row.value(QStringLiteral("serverid")).toString(),
-                                row.value(QStringLiteral("time")).toLongLong()});
-    }
+    for (const StoredReminder &row : rows)
+        m_openings.insert(row.key, {row.key, row.gamename, row.serverid, row.time});
 }
 
 void OpeningReminders::check()
@@ -110,7 +106,7 @@ void OpeningReminders::check()
     if (!due.isEmpty()) {
         DBHelper database;
         for (const Opening &opening : std::as_const(due)) {
-            database.removeReminder(opening.key);
+            ReminderTable(database).removeReminder(opening.key);
             m_openings.remove(opening.key);
             const QString text = QStringLiteral("《%1》%2服 已开服").arg(opening.gamename, opening.serverid);
             ToolClass::showMessage(text);

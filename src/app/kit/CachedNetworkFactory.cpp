@@ -1,9 +1,10 @@
-#include "ImageCache.h"
+#include "CachedNetworkFactory.h"
 
 #include <QDirIterator>
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
+#include <numeric>
 
 namespace {
 // QNetworkDiskCache never reuses a reply without an expiry: give those one.
@@ -17,34 +18,48 @@ public:
         if (metaData.expirationDate().isValid() || !metaData.saveToDisk())
             return QNetworkDiskCache::prepare(metaData);
         QNetworkCacheMetaData kept = metaData;
-        kept.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(ImageCache::DefaultLifetimeSeconds));
+        kept.setExpirationDate(QDateTime::currentDateTimeUtc().addSecs(CachedNetworkFactory::DefaultLifetimeSeconds));
         return QNetworkDiskCache::prepare(kept);
     }
 };
 } // namespace
 
-ImageCache::ImageCache(QObject *parent)
+CachedNetworkFactory::CachedNetworkFactory(QObject *parent)
     : QObject(parent)
 {
 }
 
-QString ImageCache::directory()
+QString CachedNetworkFactory::directory()
 {
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/images");
 }
 
-qint64 ImageCache::size() const
+QList<qint64> CachedNetworkFactory::fileSizes()
 {
-    qint64 total = 0;
+    QList<qint64> sizes;
     QDirIterator it(directory(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
-        total += it.fileInfo().size();
+        sizes.append(it.fileInfo().size());
     }
-    return total;
+    return sizes;
 }
 
-void ImageCache::clear()
+qint64 CachedNetworkFactory::size() const
+{
+    const QList<qint64> sizes = fileSizes();
+    return std::accumulate(sizes.cbegin(), sizes.cend(), qint64(0));
+}
+
+float CachedNetworkFactory::megabytesOnDisk()
+{
+    float megabytes = 0;
+    for (const qint64 bytes : fileSizes())
+        megabytes += float(bytes) / 1024 / 1024;
+    return megabytes;
+}
+
+void CachedNetworkFactory::clear()
 {
     QNetworkDiskCache cache;
     cache.setCacheDirectory(directory());
@@ -52,7 +67,7 @@ void ImageCache::clear()
     Q_EMIT sizeChanged();
 }
 
-QNetworkAccessManager *ImageCache::create(QObject *parent)
+QNetworkAccessManager *CachedNetworkFactory::create(QObject *parent)
 {
     auto *manager = new QNetworkAccessManager(parent);
     auto *cache = new ExpiringDiskCache(manager);

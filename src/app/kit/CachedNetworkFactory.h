@@ -1,14 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QQmlNetworkAccessManagerFactory>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
-// The disk cache behind every picture the views load by address. The QML engine asks the
-// factory for its network access (also on its image-loading thread), so each caller gets
-// its own cache object, all over one directory.
-class ImageCache : public QObject, public QQmlNetworkAccessManagerFactory
+// Makes the network access managers of the app and the QML engine, each with a disk cache
+// over one directory, so every picture the views load by address is kept on disk. The
+// engine asks for its managers on its image-loading thread too, hence one cache object each.
+class CachedNetworkFactory : public QObject, public QQmlNetworkAccessManagerFactory
 {
     Q_OBJECT
     QML_ELEMENT
@@ -20,13 +21,16 @@ public:
     // Pictures the service sends without freshness headers are kept this long.
     static constexpr int DefaultLifetimeSeconds = 7 * 24 * 3600;
 
-    explicit ImageCache(QObject *parent = nullptr);
+    explicit CachedNetworkFactory(QObject *parent = nullptr);
 
     // The per-user cache directory: <cache location>/images.
     [[nodiscard]] static QString directory();
 
     // Bytes on disk under the directory, whichever object wrote them.
     [[nodiscard]] qint64 size() const;
+    // The same in megabytes as the profile reports it: each file's bytes divided by 1024
+    // twice, summed as a float.
+    [[nodiscard]] static float megabytesOnDisk();
     Q_INVOKABLE void clear();
     Q_INVOKABLE void refreshSize() { Q_EMIT sizeChanged(); }
 
@@ -34,4 +38,7 @@ public:
 
 Q_SIGNALS:
     void sizeChanged();
+
+private:
+    [[nodiscard]] static QList<qint64> fileSizes();
 };
