@@ -1,7 +1,7 @@
 #include "AccountOperations.h"
 
 #include "InputRules.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceLog.h"
 #include "service/AppConfig.h"
 
@@ -15,12 +15,12 @@ const QString NameTaken = QStringLiteral("该用户名已被注册");
 
 QJsonObject failure()
 {
-    return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+    return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
 }
 
 QFuture<QJsonObject> refusedNow(const QString &msg)
 {
-    return QtFuture::makeReadyFuture(Reply::refuse(msg));
+    return QtFuture::makeReadyFuture(ReplyEnvelope::refuse(msg));
 }
 } // namespace
 
@@ -43,7 +43,7 @@ void AccountOperations::addTo(OperationTable &table)
 QJsonObject AccountOperations::signIn(const AccountStore::User &user)
 {
     const QString token = m_accounts.openSession(user);
-    return token.isEmpty() ? failure() : Reply::ok(AccountStore::userJson(user, token));
+    return token.isEmpty() ? failure() : ReplyEnvelope::ok(AccountStore::userJson(user, token));
 }
 
 QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &request)
@@ -65,7 +65,7 @@ QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &reque
         &m_passwords, [this, username, channel](const Secrets::StoredPassword &kept) {
             // Another registration may have taken the name while the password was derived.
             if (m_accounts.find(username))
-                return Reply::refuse(NameTaken);
+                return ReplyEnvelope::refuse(NameTaken);
             const std::optional<AccountStore::User> user = m_accounts.create(username, kept, channel);
             return user ? signIn(*user) : failure();
         });
@@ -83,14 +83,14 @@ QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
     const std::optional<Secrets::StoredPassword> kept = user ? m_accounts.storedPassword(*user) : std::nullopt;
     return m_passwords.matches(password, kept).then(&m_passwords, [this, user](bool matches) {
         // One message for both cases, so a refusal does not tell which names exist.
-        return matches ? signIn(*user) : Reply::refuse(QStringLiteral("用户名或密码错误"));
+        return matches ? signIn(*user) : ReplyEnvelope::refuse(QStringLiteral("用户名或密码错误"));
     });
 }
 
 QFuture<QJsonObject> AccountOperations::replacePassword(const AccountStore::User &user, const QString &password)
 {
     return m_passwords.protect(password).then(&m_passwords, [this, user](const Secrets::StoredPassword &kept) {
-        return m_accounts.setPassword(user, kept) ? Reply::ok(QJsonValue::Null) : failure();
+        return m_accounts.setPassword(user, kept) ? ReplyEnvelope::ok(QJsonValue::Null) : failure();
     });
 }
 
@@ -102,7 +102,7 @@ QJsonObject AccountOperations::sendCode(const QString &purpose, const QString &t
         return failure();
     ServiceLog::sms(mobile, username, code,
                     purpose == Recover ? QStringLiteral("找回密码") : QStringLiteral("绑定手机"));
-    return Reply::ok(QJsonValue::Null);
+    return ReplyEnvelope::ok(QJsonValue::Null);
 }
 
 QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
@@ -112,16 +112,16 @@ QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
     if (!username.isEmpty()) {
         const std::optional<AccountStore::User> user = m_accounts.find(username);
         if (!user)
-            return Reply::refuse(NoSuchAccount);
+            return ReplyEnvelope::refuse(NoSuchAccount);
         if (user->mob.isEmpty())
-            return Reply::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
+            return ReplyEnvelope::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
         return sendCode(Recover, user->username, user->mob, user->username);
     }
     const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
     if (!InputRules::isMobile(mobile))
-        return Reply::refuse(BadMobile);
+        return ReplyEnvelope::refuse(BadMobile);
     if (m_accounts.findByMobile(mobile))
-        return Reply::refuse(MobileTaken);
+        return ReplyEnvelope::refuse(MobileTaken);
     return sendCode(Bind, mobile, mobile, {});
 }
 
@@ -166,15 +166,15 @@ QJsonObject AccountOperations::userBoundMobile(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
     if (!InputRules::isMobile(mobile))
-        return Reply::refuse(BadMobile);
+        return ReplyEnvelope::refuse(BadMobile);
     const std::optional<AccountStore::User> holder = m_accounts.findByMobile(mobile);
     if (holder && holder->uid != user->uid)
-        return Reply::refuse(MobileTaken);
+        return ReplyEnvelope::refuse(MobileTaken);
     const auto check = m_codes.use(Bind, mobile, request.text(QStringLiteral("code")).trimmed());
     if (check != VerificationCodes::Check::Ok)
-        return Reply::refuse(VerificationCodes::message(check));
-    return m_accounts.setMobile(*user, mobile) ? Reply::ok(QJsonValue::Null) : failure();
+        return ReplyEnvelope::refuse(VerificationCodes::message(check));
+    return m_accounts.setMobile(*user, mobile) ? ReplyEnvelope::ok(QJsonValue::Null) : failure();
 }

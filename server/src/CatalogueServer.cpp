@@ -3,7 +3,7 @@
 #include "ContentPages.h"
 #include "GameRecords.h"
 #include "HttpConnection.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceLog.h"
 #include "ServiceRequest.h"
 #include "service/AppConfig.h"
@@ -142,7 +142,7 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
 {
     auto refuse = [](const QString &what, const QString &msg) {
         return QtFuture::makeReadyFuture(
-            QPair<HttpReply, QString>(json(Reply::refuse(msg)), what + QStringLiteral(" state=error")));
+            QPair<HttpReply, QString>(json(ReplyEnvelope::refuse(msg)), what + QStringLiteral(" state=error")));
     };
     if (request.method != "POST")
         return refuse(QStringLiteral("not-post"), QStringLiteral("请使用POST方式提交请求"));

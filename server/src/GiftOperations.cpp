@@ -2,7 +2,7 @@
 
 #include "GameRecords.h"
 #include "PictureMaker.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 
 #include <QDateTime>
@@ -45,7 +45,7 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     if (request.has(QStringLiteral("page"))) {
         const std::optional<int> page = request.integer(QStringLiteral("page"));
         if (!page || *page < 1)
-            return Reply::refuse(QStringLiteral("页码应为从1开始的整数"));
+            return ReplyEnvelope::refuse(QStringLiteral("页码应为从1开始的整数"));
         limit = m_pageSize;
         offset = qint64(*page - 1) * m_pageSize;
     }
@@ -61,7 +61,7 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     QJsonArray packs;
     while (query.next())
         packs.append(giftJson(query, games));
-    return Reply::ok(QJsonObject{{QStringLiteral("list"), packs}});
+    return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("list"), packs}});
 }
 
 QJsonObject GiftOperations::getcard(const ServiceRequest &request)
@@ -69,7 +69,7 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     const QString cardid = request.text(QStringLiteral("cardid")).trimmed();
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     const QVariant packGame
@@ -77,14 +77,14 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
                                      " WHERE p.cardid = ?"),
                       {cardid});
     if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
-        return Reply::refuse(QStringLiteral("该礼包不存在"));
+        return ReplyEnvelope::refuse(QStringLiteral("该礼包不存在"));
     bool failed = false;
     const QString code = claim(*user, cardid, &failed);
     if (failed)
-        return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+        return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
     if (code.isEmpty())
-        return Reply::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
-    return Reply::ok(QJsonObject{{QStringLiteral("card"), code}});
+        return ReplyEnvelope::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
+    return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("card"), code}});
 }
 
 QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
@@ -110,7 +110,7 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     // Newest claim first.
     QSqlQuery query = m_db.run(
         QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
@@ -124,5 +124,5 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
         pack.insert(QStringLiteral("card"), query.value(QStringLiteral("code")).toString());
         packs.append(pack);
     }
-    return Reply::ok(packs);
+    return ReplyEnvelope::ok(packs);
 }

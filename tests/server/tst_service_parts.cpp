@@ -3,7 +3,7 @@
 #include "AccountOperations.h"
 #include "AccountStore.h"
 #include "OperationTable.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 
 #include <QTemporaryDir>
@@ -62,7 +62,7 @@ private Q_SLOTS:
         const QJsonObject reply = answer({{"api", "login"}, {"username", username}, {"password", password}});
         QCOMPARE(m_accounts->derivations(), before + 1);
         QCOMPARE(reply.value("msg").toString(), msg);
-        QCOMPARE(Reply::isOk(reply), msg.isEmpty());
+        QCOMPARE(ReplyEnvelope::isOk(reply), msg.isEmpty());
     }
 };
 
