@@ -6,6 +6,7 @@
 #include "ServiceDatabase.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 // Columns of a gift-pack row, with its game.
@@ -40,7 +41,7 @@ void GiftOperations::addTo(OperationTable &table)
 QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
 {
     // Without a page the game detail page wants every pack of its game.
-    int limit = -1;
+    qint64 limit = std::numeric_limits<int>::max();
     qint64 offset = 0;
     if (request.has(QStringLiteral("page"))) {
         const std::optional<int> page = request.integer(QStringLiteral("page"));
@@ -53,9 +54,9 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     const QString name = request.decoded(QStringLiteral("gamename")).trimmed();
     QSqlQuery query
         = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
-                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
+                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename %2 ? ESCAPE '\\')"
                                   " ORDER BY p.cardid LIMIT ? OFFSET ?")
-                       .arg(QLatin1String(PackColumns)),
+                       .arg(QLatin1String(PackColumns), m_db.like()),
                    {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
     const GameRecords games(m_db, request.baseUrl());
     QJsonArray packs;
@@ -89,20 +90,38 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
 
 QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
 {
-    const QVariant mine
-        = m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"), {cardid, user.uid});
-    if (mine.isValid())
-        return mine.toString();
-    QSqlQuery free = m_db.run(QStringLiteral("SELECT rowid, code FROM gift_codes WHERE cardid = ? AND uid IS NULL"
-                                             " ORDER BY rowid LIMIT 1"),
-                              {cardid});
-    if (!free.next())
+    // One transaction per claim: on SQLite it holds the write lock from the start, on
+    // PostgreSQL the free code it takes is locked, and a code another claim holds is skipped
+    // rather than waited for. The unique (pack, user) index keeps a user who claims on two
+    // instances at once to one code.
+    auto mine = [&] {
+        return m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"),
+                           {cardid, user.uid});
+    };
+    if (!m_db.transaction()) {
+        *failed = true;
         return {};
+    }
+    if (const QVariant code = mine(); code.isValid()) {
+        m_db.commit();
+        return code.toString();
+    }
     bool ok = false;
-    m_db.run(QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE rowid = ? AND uid IS NULL"),
-             {user.uid, QDateTime::currentMSecsSinceEpoch(), free.value(0)}, &ok);
-    *failed = !ok;
-    return ok ? free.value(1).toString() : QString();
+    QSqlQuery taken = m_db.run(
+        QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE uid IS NULL AND id = (SELECT id FROM"
+                       " gift_codes WHERE cardid = ? AND uid IS NULL ORDER BY id LIMIT 1 %1) RETURNING code")
+            .arg(m_db.skipLocked()),
+        {user.uid, QDateTime::currentMSecsSinceEpoch(), cardid}, &ok);
+    const QString code = ok && taken.next() ? taken.value(0).toString() : QString();
+    taken.finish();
+    if (ok && m_db.commit())
+        return code; // empty: none left
+    m_db.rollback();
+    // The same user's claim elsewhere may have won: theirs is the one code they get.
+    if (const QVariant code = mine(); code.isValid())
+        return code.toString();
+    *failed = true;
+    return {};
 }
 
 QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
@@ -114,7 +133,7 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
     // Newest claim first.
     QSqlQuery query = m_db.run(
         QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
-                       " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.rowid DESC")
+                       " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.id DESC")
             .arg(QLatin1String(PackColumns)),
         {user->uid});
     const GameRecords games(m_db, request.baseUrl());

@@ -18,6 +18,8 @@ struct HttpRequest
     bool bodyTooLarge = false;
     // The client keeps the connection open for more requests (HTTP/1.1 without "Connection: close").
     bool keepAlive = false;
+    // The client's address, as the connection came from it.
+    QString peer;
 
     // The first header of that name (compared without case), or an empty value.
     [[nodiscard]] QByteArray header(const QByteArray &name) const;

@@ -54,6 +54,8 @@ QJsonObject InfoOperations::myJianyi(const ServiceRequest &request)
     const QString content = request.decoded(QStringLiteral("content")).trimmed();
     if (content.size() < InputRules::MinFeedbackCharacters)
         return ReplyEnvelope::refuse(QStringLiteral("意见反馈至少需要%1个字符").arg(InputRules::MinFeedbackCharacters));
+    if (content.size() > InputRules::MaxFeedbackCharacters)
+        return ReplyEnvelope::refuse(QStringLiteral("意见反馈不能超过%1个字符").arg(InputRules::MaxFeedbackCharacters));
     bool ok = false;
     m_db.run(QStringLiteral("INSERT INTO feedback (uid, mobile, qq, content, created_at) VALUES (?, ?, ?, ?, ?)"),
              {uid, mobile, qq, content, QDateTime::currentSecsSinceEpoch()}, &ok);

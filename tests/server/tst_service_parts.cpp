@@ -32,7 +32,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QCOMPARE(m_db.open(m_dir.filePath("catalogue.db")), QString());
+        DatabaseLocation location;
+        location.path = m_dir.filePath("catalogue.db");
+        QCOMPARE(m_db.open(location), QString());
+        QCOMPARE(m_db.endSetup(), QString());
         QVERIFY(AccountStore(m_db).create("known", Secrets::protect("right-password"), "8999"));
         m_accounts = std::make_unique<AccountOperations>(m_db);
         m_accounts->addTo(m_table);
