@@ -83,14 +83,15 @@ QString AccountStore::openSession(const User &user)
     const QString token = Secrets::newToken();
     const qint64 now = QDateTime::currentSecsSinceEpoch();
     bool ok = false;
-    m_db.run(QStringLiteral("INSERT INTO sessions (token_hash, uid, created_at, expires_at) VALUES (?, ?, ?, ?)"),
-             {Secrets::digest(token), user.uid, now, now + m_sessionSeconds}, &ok);
+    m_db.run(QStringLiteral(
+                 "INSERT INTO sessions (token_hash, uid, created_at, expires_at, opened_ms) VALUES (?, ?, ?, ?, ?)"),
+             {Secrets::digest(token), user.uid, now, now + m_sessionSeconds, QDateTime::currentMSecsSinceEpoch()}, &ok);
     if (!ok)
         return {};
     // Every login adds a session: ended ones go, and so do the user's oldest beyond a few devices' worth.
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {now});
     m_db.run(QStringLiteral("DELETE FROM sessions WHERE uid = ? AND token_hash NOT IN (SELECT token_hash FROM sessions"
-                            " WHERE uid = ? ORDER BY expires_at DESC, created_at DESC LIMIT ?)"),
+                            " WHERE uid = ? ORDER BY opened_ms DESC LIMIT ?)"),
              {user.uid, user.uid, MaxSessionsPerUser});
     return token;
 }

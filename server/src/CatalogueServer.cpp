@@ -211,7 +211,8 @@ QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
     clock.start();
     const QString method = methodName(request.method);
     // As it came, still encoded: a decoded path could write anything into the log.
-    const QString path = request.url.path(QUrl::FullyEncoded);
+    const qsizetype question = request.target.indexOf('?');
+    const QString path = QString::fromLatin1(question < 0 ? request.target : request.target.left(question));
     if (request.url.path() != QLatin1String(AppConfig::EndpointPath)) {
         HttpReply reply = route(request);
         ServiceLog::request(method, path, QString::number(reply.status), clock.elapsed());

@@ -11,6 +11,7 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 struct HttpRequest
 {
     QByteArray method; // as sent, e.g. "GET"
+    QByteArray target; // the request target as sent: "/" and visible ASCII only
     QUrl url; // path and query of the request target
     HttpHeaders headers;
     QByteArray body;

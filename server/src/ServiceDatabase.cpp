@@ -48,6 +48,8 @@ const QList<QList<const char *>> Migrations = {
         // Sessions end; those already open get the lifetime new ones have by default (30 days).
         "ALTER TABLE sessions ADD COLUMN expires_at {int} NOT NULL DEFAULT 0",
         "UPDATE sessions SET expires_at = created_at + 2592000",
+        // Milliseconds tell a user's logins of one second apart when the oldest are let go.
+        "ALTER TABLE sessions ADD COLUMN opened_ms {int} NOT NULL DEFAULT 0",
         "CREATE INDEX sessions_by_user ON sessions (uid, expires_at)",
         // Codes live five minutes, so the unsalted ones of the old layout are simply dropped.
         "DROP TABLE verification_codes",
