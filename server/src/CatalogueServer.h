@@ -30,7 +30,10 @@ public:
     // 1023 bytes, enciphered with DES-CBC and PKCS#7 padding (1024 bytes), in Base64 (1368
     // characters), each of which form-encoding may write as three ("%2B"), after "data=".
     static constexpr qsizetype MaxPlainBytes = 1023;
-    static constexpr qsizetype MaxEnvelopeBytes = 5 + 3 * ((MaxPlainBytes / 8 + 1) * 8 + 2) / 3 * 4;
+    static constexpr qsizetype MaxCipherBytes = (MaxPlainBytes / 8 + 1) * 8;
+    static constexpr qsizetype MaxBase64Chars = (MaxCipherBytes + 2) / 3 * 4;
+    static constexpr qsizetype MaxEnvelopeBytes = 5 + 3 * MaxBase64Chars;
+    static_assert(MaxEnvelopeBytes == 4109);
     // Larger bodies are refused. Twice the largest envelope leaves room for a field or two a
     // client may add, and is still nothing to hold in memory.
     static constexpr qsizetype MaxBodyBytes = 2 * MaxEnvelopeBytes;
