@@ -9,8 +9,8 @@ CLI is an ovenda-cli (it makes the envelopes), URL the service's base address
   guesses   password verdicts on one account in SECONDS (default 60), 4 connections
   sms       SMS codes sent to one phone, and code guesses checked, in SECONDS
   queue     how long a correct login waits while one client sends 35 wrong ones
-  drip      answers to a second client while 1,000 connections drip a header line
-            every 4 s, for SECONDS (default 40)
+  drip      answers to a second client while DRIPS connections (environment, default
+            1000) drip a header line every 4 s, for SECONDS (default 40)
   claims    200 users (rusher0…rusher199, token = the user's number in 32 digits) claim
             pack 9901 at once; URL may name several instances, comma-separated. The users,
             their sessions and the pack are put in the database beforehand.
@@ -20,6 +20,7 @@ another one reached.
 """
 import asyncio
 import json
+import os
 import subprocess
 import sys
 import time
@@ -118,7 +119,7 @@ async def drip():
         except Exception:
             return
 
-    drippers = [asyncio.create_task(dripper()) for _ in range(1000)]
+    drippers = [asyncio.create_task(dripper()) for _ in range(int(os.environ.get("DRIPS", "1000")))]
     request = envelope("api=getversion&tgid=8999&type=2")
     answered, late = 0, 0
     waits = []
@@ -135,7 +136,7 @@ async def drip():
     for d in drippers:
         d.cancel()
     worst = max(waits) if waits else float("nan")
-    print(f"drip: {answered} answered within 5 s, {late} not, worst wait {worst:.2f} s, over {SECONDS:.0f} s")
+    print(f"drip: {len(drippers)} dripping; {answered} answered within 5 s, {late} not, worst wait {worst:.2f} s, over {SECONDS:.0f} s")
 
 
 async def claims():
