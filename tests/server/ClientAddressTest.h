@@ -17,7 +17,9 @@ class ClientAddressTest : public QObject
 protected:
     ServiceProcess m_service;
 
-    static constexpr int AnswerMs = 120000; // ends a broken run only
+    // Ends a broken run only. With the second wait QTRY makes to tell how late an outcome
+    // came, it stays within Qt Test's five minutes for one test function.
+    static constexpr int AnswerMs = 60000;
 
     static QJsonObject envelope(const QByteArray &answer)
     {

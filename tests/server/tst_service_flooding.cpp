@@ -146,15 +146,18 @@ private Q_SLOTS:
 
     void theLogCannotBeForged()
     {
-        const QByteArray path = "/x%0Aforged%1B[31m%254%1";
+        // A line feed, a terminal escape, a right-to-left override, and placeholders for arg().
+        const QByteArray path = "/x%0Aforged%1B%E2%80%AEdesrever%251";
         std::unique_ptr<RawHttpClient> c(client("127.0.1.20", "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
         QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
         QVERIFY(m_service.logCaughtUp());
         const QString log = m_service.log();
-        // The path is written as it was sent: no new line, no terminal escape, no filled-in placeholder.
+        // The path is written as it was sent: no new line, no terminal escape, no reversed text,
+        // no filled-in placeholder.
         QVERIFY2(log.contains("GET " + path + " 404 "), qPrintable(log));
         QVERIFY(!log.contains("\nforged"));
         QVERIFY(!log.contains(QChar(0x1b)));
+        QVERIFY(!log.contains(QChar(0x202e)));
     }
 };
 
