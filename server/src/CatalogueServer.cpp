@@ -98,8 +98,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     m_stopDeadline.setSingleShot(true);
     connect(&m_stopDeadline, &QTimer::timeout, this, [this] {
         ServiceLog::line(QStringLiteral("stopping with %1 connection(s) unfinished").arg(m_connections.size()));
-        if (m_stopped)
-            std::exchange(m_stopped, {})();
+        finishStopping();
     });
 }
 
@@ -112,7 +111,7 @@ quint16 CatalogueServer::start()
 void CatalogueServer::acceptConnections()
 {
     const HttpConnection::Limits limits{MaxBodyBytes, m_options.idleSeconds * 1000, m_options.requestSeconds * 1000};
-    while (!m_stopped && m_connections.size() < m_connectionBudget) {
+    while (!m_stopping && m_connections.size() < m_connectionBudget) {
         QTcpSocket *socket = m_listener.nextPendingConnection();
         if (!socket)
             return;
@@ -134,7 +133,7 @@ void CatalogueServer::acceptConnections()
                 [this, connection, address] { connectionEnded(connection, address); });
     }
     // Out of descriptors for more: the rest wait in the backlog until a connection ends.
-    if (!m_stopped && !m_acceptPaused) {
+    if (!m_stopping && !m_acceptPaused) {
         m_acceptPaused = true;
         m_listener.pauseAccepting();
     }
@@ -143,7 +142,7 @@ void CatalogueServer::acceptConnections()
 void CatalogueServer::acceptFailed(QAbstractSocket::SocketError error)
 {
     // Out of descriptors (EMFILE): waiting for one to free up, rather than trying again at once, for ever.
-    if (error != QAbstractSocket::SocketResourceError || m_stopped)
+    if (error != QAbstractSocket::SocketResourceError || m_stopping)
         return;
     m_acceptPaused = true;
     m_listener.pauseAccepting();
@@ -152,7 +151,7 @@ void CatalogueServer::acceptFailed(QAbstractSocket::SocketError error)
 
 void CatalogueServer::resumeAccepting()
 {
-    if (!m_acceptPaused || m_stopped || m_connections.size() >= m_connectionBudget)
+    if (!m_acceptPaused || m_stopping || m_connections.size() >= m_connectionBudget)
         return;
     m_acceptPaused = false;
     m_listener.resumeAccepting();
@@ -165,11 +164,9 @@ void CatalogueServer::connectionEnded(HttpConnection *connection, const QString 
     m_connections.remove(connection);
     if (--m_perAddress[address] <= 0)
         m_perAddress.remove(address);
-    if (m_stopped) {
-        if (m_connections.isEmpty()) {
-            m_stopDeadline.stop();
-            std::exchange(m_stopped, {})();
-        }
+    if (m_stopping) {
+        if (m_connections.isEmpty())
+            finishStopping();
         return;
     }
     resumeAccepting();
@@ -180,14 +177,23 @@ void CatalogueServer::stop(std::function<void()> done)
     ServiceLog::line(QStringLiteral("stopping: answering the requests in flight"));
     m_listener.close();
     m_acceptRetry.stop();
+    m_stopping = true;
     m_stopped = std::move(done);
     if (m_connections.isEmpty()) {
-        std::exchange(m_stopped, {})();
+        finishStopping();
         return;
     }
     m_stopDeadline.start(StopMs);
     for (HttpConnection *connection : QSet<HttpConnection *>(m_connections))
         connection->finish();
+}
+
+void CatalogueServer::finishStopping()
+{
+    m_stopDeadline.stop();
+    // Called once: whatever ends after this finds nothing left to call.
+    if (m_stopped)
+        std::exchange(m_stopped, {})();
 }
 
 QString CatalogueServer::baseUrl() const
@@ -200,7 +206,7 @@ QString CatalogueServer::baseUrl() const
 
 HttpReply CatalogueServer::health()
 {
-    if (m_stopped)
+    if (m_stopping)
         return plain(503, "stopping");
     return m_db.reachable() ? plain(200, "ok") : plain(503, "database unreachable");
 }

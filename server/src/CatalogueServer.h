@@ -56,6 +56,7 @@ private:
     void acceptFailed(QAbstractSocket::SocketError error);
     void connectionEnded(HttpConnection *connection, const QString &address);
     void resumeAccepting();
+    void finishStopping();
     HttpReply health();
     QFuture<HttpReply> answer(const HttpRequest &request);
     HttpReply route(const HttpRequest &request);
@@ -79,6 +80,7 @@ private:
     QHash<QString, int> m_perAddress; // open connections by client address
     bool m_acceptPaused = false;
     QTimer m_acceptRetry; // descriptors may free up elsewhere than in our connections
-    std::function<void()> m_stopped; // set once stopping
+    bool m_stopping = false;
+    std::function<void()> m_stopped; // called once the requests in flight are done
     QTimer m_stopDeadline;
 };
