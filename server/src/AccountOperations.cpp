@@ -1,32 +1,36 @@
 #include "AccountOperations.h"
 
 #include "InputRules.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceLog.h"
 #include "service/AppConfig.h"
 
 namespace {
 const QString Recover = QStringLiteral("recover");
 const QString Bind = QStringLiteral("bind");
-const QString NoSuchAccount = QStringLiteral("该账号不存在");
+// Recovery by name says the same whether the name is unknown or has no phone, as login
+// does not tell a wrong name from a wrong password.
+const QString CannotRecover = QStringLiteral("该账号不存在或未绑定手机号，无法找回密码");
+const QString Busy = QStringLiteral("请求过于频繁，请稍后再试");
 const QString BadMobile = QStringLiteral("请输入正确的11位手机号码");
 const QString MobileTaken = QStringLiteral("该手机号已绑定其他账号");
 const QString NameTaken = QStringLiteral("该用户名已被注册");
 
 QJsonObject failure()
 {
-    return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+    return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
 }
 
 QFuture<QJsonObject> refusedNow(const QString &msg)
 {
-    return QtFuture::makeReadyFuture(Reply::refuse(msg));
+    return QtFuture::makeReadyFuture(ReplyEnvelope::refuse(msg));
 }
 } // namespace
 
-AccountOperations::AccountOperations(ServiceDatabase &db)
-    : m_accounts(db)
-    , m_codes(db)
+AccountOperations::AccountOperations(ServiceDatabase &db, int throttleMinute, qint64 sessionSeconds)
+    : m_accounts(db, sessionSeconds)
+    , m_throttles(db, throttleMinute)
+    , m_codes(db, m_throttles.dayEnd(0))
 {
 }
 
@@ -43,7 +47,7 @@ void AccountOperations::addTo(OperationTable &table)
 QJsonObject AccountOperations::signIn(const AccountStore::User &user)
 {
     const QString token = m_accounts.openSession(user);
-    return token.isEmpty() ? failure() : Reply::ok(AccountStore::userJson(user, token));
+    return token.isEmpty() ? failure() : ReplyEnvelope::ok(AccountStore::userJson(user, token));
 }
 
 QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &request)
@@ -58,14 +62,16 @@ QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &reque
         return refusedNow(QStringLiteral("两次输入的密码不一致"));
     if (m_accounts.find(username))
         return refusedNow(NameTaken);
+    if (!m_passwords.hasRoomFor(request.clientAddress()))
+        return refusedNow(Busy);
     QString channel = request.text(QStringLiteral("tgid"));
     if (channel.isEmpty())
         channel = QString::fromLatin1(AppConfig::DefaultChannel);
-    return m_passwords.protect(password).then(
-        &m_passwords, [this, username, channel](const Secrets::StoredPassword &kept) {
+    return m_passwords.protect(password, request.clientAddress())
+        .then(&m_passwords, [this, username, channel](const Secrets::StoredPassword &kept) {
             // Another registration may have taken the name while the password was derived.
             if (m_accounts.find(username))
-                return Reply::refuse(NameTaken);
+                return ReplyEnvelope::refuse(NameTaken);
             const std::optional<AccountStore::User> user = m_accounts.create(username, kept, channel);
             return user ? signIn(*user) : failure();
         });
@@ -79,30 +85,45 @@ QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
         return refusedNow(QStringLiteral("请输入用户名"));
     if (password.isEmpty())
         return refusedNow(QStringLiteral("请输入密码"));
+    const QString client = request.clientAddress();
+    // Blocked names are checked whether they exist or not, so a block does not tell either.
+    if (const qint64 wait = m_throttles.loginWait(username, client); wait > 0)
+        return refusedNow(m_throttles.tooManyAttempts(wait));
+    if (!m_passwords.hasRoomFor(client))
+        return refusedNow(Busy);
     const std::optional<AccountStore::User> user = m_accounts.find(username);
     const std::optional<Secrets::StoredPassword> kept = user ? m_accounts.storedPassword(*user) : std::nullopt;
-    return m_passwords.matches(password, kept).then(&m_passwords, [this, user](bool matches) {
-        // One message for both cases, so a refusal does not tell which names exist.
-        return matches ? signIn(*user) : Reply::refuse(QStringLiteral("用户名或密码错误"));
+    return m_passwords.matches(password, kept, client).then(&m_passwords, [this, user, username, client](bool matches) {
+        if (!matches) {
+            m_throttles.loginFailed(username, client);
+            // One message for both cases, so a refusal does not tell which names exist.
+            return ReplyEnvelope::refuse(QStringLiteral("用户名或密码错误"));
+        }
+        m_throttles.loginSucceeded(username);
+        return signIn(*user);
     });
 }
 
 QFuture<QJsonObject> AccountOperations::replacePassword(const AccountStore::User &user, const QString &password)
 {
     return m_passwords.protect(password).then(&m_passwords, [this, user](const Secrets::StoredPassword &kept) {
-        return m_accounts.setPassword(user, kept) ? Reply::ok(QJsonValue::Null) : failure();
+        return m_accounts.setPassword(user, kept) ? ReplyEnvelope::ok(QJsonValue::Null) : failure();
     });
 }
 
-QJsonObject AccountOperations::sendCode(const QString &purpose, const QString &target, const QString &mobile,
-                                        const QString &username)
+QJsonObject AccountOperations::sendCode(const ServiceRequest &request, const QString &purpose, const QString &target,
+                                        const QString &mobile, const QString &username)
 {
+    if (const qint64 wait = m_throttles.codeWait(purpose, mobile, request.clientAddress()); wait > 0)
+        return ReplyEnvelope::refuse(QStringLiteral("验证码发送过于频繁，请 ") + m_throttles.wholeMinutes(wait)
+                                     + QStringLiteral(" 分钟后再试"));
     const QString code = m_codes.issue(purpose, target);
     if (code.isEmpty())
         return failure();
+    m_throttles.codeSent(purpose, mobile, request.clientAddress());
     ServiceLog::sms(mobile, username, code,
                     purpose == Recover ? QStringLiteral("找回密码") : QStringLiteral("绑定手机"));
-    return Reply::ok(QJsonValue::Null);
+    return ReplyEnvelope::ok(QJsonValue::Null);
 }
 
 QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
@@ -111,32 +132,45 @@ QJsonObject AccountOperations::getVeriCode(const ServiceRequest &request)
     const QString username = request.decoded(QStringLiteral("username")).trimmed();
     if (!username.isEmpty()) {
         const std::optional<AccountStore::User> user = m_accounts.find(username);
-        if (!user)
-            return Reply::refuse(NoSuchAccount);
-        if (user->mob.isEmpty())
-            return Reply::refuse(QStringLiteral("该账号未绑定手机号，无法找回密码"));
-        return sendCode(Recover, user->username, user->mob, user->username);
+        if (!user || user->mob.isEmpty())
+            return ReplyEnvelope::refuse(CannotRecover);
+        return sendCode(request, Recover, user->username, user->mob, user->username);
     }
     const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
     if (!InputRules::isMobile(mobile))
-        return Reply::refuse(BadMobile);
+        return ReplyEnvelope::refuse(BadMobile);
     if (m_accounts.findByMobile(mobile))
-        return Reply::refuse(MobileTaken);
-    return sendCode(Bind, mobile, mobile, {});
+        return ReplyEnvelope::refuse(MobileTaken);
+    return sendCode(request, Bind, mobile, mobile, {});
+}
+
+QString AccountOperations::codeRefusal(const QString &purpose, const QString &target, const QString &code)
+{
+    qint64 wait = 0;
+    const VerificationCodes::Check check = m_codes.use(purpose, target, code, &wait);
+    if (check == VerificationCodes::Check::TooManyTries)
+        return VerificationCodes::message(check) + QStringLiteral("，请 ") + m_throttles.wholeMinutes(wait)
+               + QStringLiteral(" 分钟后再试");
+    return VerificationCodes::message(check);
 }
 
 QFuture<QJsonObject> AccountOperations::getPwd(const ServiceRequest &request)
 {
     const QString username = request.decoded(QStringLiteral("username")).trimmed();
     const QString password = request.text(QStringLiteral("password"));
-    const std::optional<AccountStore::User> user = m_accounts.find(username);
-    if (!user)
-        return refusedNow(username.isEmpty() ? QStringLiteral("请输入用户名") : NoSuchAccount);
+    if (username.isEmpty())
+        return refusedNow(QStringLiteral("请输入用户名"));
     if (const QString problem = InputRules::passwordProblem(password); !problem.isEmpty())
         return refusedNow(problem);
-    const auto check = m_codes.use(Recover, user->username, request.text(QStringLiteral("code")).trimmed());
-    if (check != VerificationCodes::Check::Ok)
-        return refusedNow(VerificationCodes::message(check));
+    // An unknown name has no code, and hears what a known one without a code hears.
+    const std::optional<AccountStore::User> user = m_accounts.find(username);
+    if (!user)
+        return refusedNow(VerificationCodes::message(VerificationCodes::Check::Missing));
+    if (const QString refusal = codeRefusal(Recover, user->username, request.text(QStringLiteral("code")).trimmed());
+        !refusal.isEmpty())
+        return refusedNow(refusal);
+    if (!m_passwords.hasRoomFor(request.clientAddress()))
+        return refusedNow(Busy);
     return replacePassword(*user, password);
 }
 
@@ -148,7 +182,10 @@ QFuture<QJsonObject> AccountOperations::modifyPwd(const ServiceRequest &request)
         return refusedNow(refusal);
     const QString password = request.text(QStringLiteral("password"));
     const QString problem = InputRules::passwordProblem(password);
-    return m_passwords.matches(request.text(QStringLiteral("oldpassword")), m_accounts.storedPassword(*user))
+    if (!m_passwords.hasRoomFor(request.clientAddress()))
+        return refusedNow(Busy);
+    return m_passwords
+        .matches(request.text(QStringLiteral("oldpassword")), m_accounts.storedPassword(*user), request.clientAddress())
         .then(&m_passwords,
               [this, user = *user, password, problem](bool matches) {
                   if (!matches)
@@ -166,15 +203,15 @@ QJsonObject AccountOperations::userBoundMobile(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
     if (!InputRules::isMobile(mobile))
-        return Reply::refuse(BadMobile);
+        return ReplyEnvelope::refuse(BadMobile);
     const std::optional<AccountStore::User> holder = m_accounts.findByMobile(mobile);
     if (holder && holder->uid != user->uid)
-        return Reply::refuse(MobileTaken);
-    const auto check = m_codes.use(Bind, mobile, request.text(QStringLiteral("code")).trimmed());
-    if (check != VerificationCodes::Check::Ok)
-        return Reply::refuse(VerificationCodes::message(check));
-    return m_accounts.setMobile(*user, mobile) ? Reply::ok(QJsonValue::Null) : failure();
+        return ReplyEnvelope::refuse(MobileTaken);
+    if (const QString refusal = codeRefusal(Bind, mobile, request.text(QStringLiteral("code")).trimmed());
+        !refusal.isEmpty())
+        return ReplyEnvelope::refuse(refusal);
+    return m_accounts.setMobile(*user, mobile) ? ReplyEnvelope::ok(QJsonValue::Null) : failure();
 }

@@ -3,6 +3,7 @@
 #include "AccountStore.h"
 #include "OperationTable.h"
 #include "PasswordWork.h"
+#include "Throttles.h"
 #include "VerificationCodes.h"
 
 class ServiceDatabase;
@@ -13,7 +14,9 @@ class ServiceDatabase;
 class AccountOperations
 {
 public:
-    explicit AccountOperations(ServiceDatabase &db);
+    // `throttleMinute`: seconds in a minute of the guessing limits; `sessionSeconds`: a token's lifetime.
+    explicit AccountOperations(ServiceDatabase &db, int throttleMinute = 60,
+                               qint64 sessionSeconds = AccountStore::DefaultSessionSeconds);
     void addTo(OperationTable &table);
     // Password derivations started so far.
     [[nodiscard]] int derivations() const { return m_passwords.derivations(); }
@@ -29,9 +32,13 @@ private:
     QJsonObject userBoundMobile(const ServiceRequest &request);
     // A reply carrying the user and a fresh session token.
     QJsonObject signIn(const AccountStore::User &user);
-    QJsonObject sendCode(const QString &purpose, const QString &target, const QString &mobile, const QString &username);
+    QJsonObject sendCode(const ServiceRequest &request, const QString &purpose, const QString &target,
+                         const QString &mobile, const QString &username);
+    // The code check's refusal, or an empty text when the code was right.
+    QString codeRefusal(const QString &purpose, const QString &target, const QString &code);
 
     AccountStore m_accounts;
+    Throttles m_throttles;
     VerificationCodes m_codes;
     PasswordWork m_passwords;
 };

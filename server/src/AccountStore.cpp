@@ -6,8 +6,9 @@
 
 #include <QDateTime>
 
-AccountStore::AccountStore(ServiceDatabase &db)
+AccountStore::AccountStore(ServiceDatabase &db, qint64 sessionSeconds)
     : m_db(db)
+    , m_sessionSeconds(sessionSeconds)
 {
 }
 
@@ -38,12 +39,13 @@ std::optional<AccountStore::User> AccountStore::create(const QString &username, 
                                                        const QString &tgid, const QString &mobile)
 {
     bool ok = false;
-    QSqlQuery query = m_db.run(
-        QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
-        {username, password.salt, password.digest, mobile, tgid, QDateTime::currentSecsSinceEpoch()}, &ok);
-    if (!ok)
+    QSqlQuery query
+        = m_db.run(QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at)"
+                                  " VALUES (?, ?, ?, ?, ?, ?) RETURNING uid"),
+                   {username, password.salt, password.digest, mobile, tgid, QDateTime::currentSecsSinceEpoch()}, &ok);
+    if (!ok || !query.next())
         return std::nullopt;
-    return User{query.lastInsertId().toLongLong(), username, mobile, tgid};
+    return User{query.value(0).toLongLong(), username, mobile, tgid};
 }
 
 std::optional<Secrets::StoredPassword> AccountStore::storedPassword(const User &user)
@@ -79,10 +81,19 @@ bool AccountStore::setMobile(const User &user, const QString &mobile)
 QString AccountStore::openSession(const User &user)
 {
     const QString token = Secrets::newToken();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     bool ok = false;
-    m_db.run(QStringLiteral("INSERT INTO sessions (token_hash, uid, created_at) VALUES (?, ?, ?)"),
-             {Secrets::digest(token), user.uid, QDateTime::currentSecsSinceEpoch()}, &ok);
-    return ok ? token : QString();
+    m_db.run(QStringLiteral(
+                 "INSERT INTO sessions (token_hash, uid, created_at, expires_at, opened_ms) VALUES (?, ?, ?, ?, ?)"),
+             {Secrets::digest(token), user.uid, now, now + m_sessionSeconds, QDateTime::currentMSecsSinceEpoch()}, &ok);
+    if (!ok)
+        return {};
+    // Every login adds a session: ended ones go, and so do the user's oldest beyond a few devices' worth.
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE expires_at <= ?"), {now});
+    m_db.run(QStringLiteral("DELETE FROM sessions WHERE uid = ? AND token_hash NOT IN (SELECT token_hash FROM sessions"
+                            " WHERE uid = ? ORDER BY opened_ms DESC LIMIT ?)"),
+             {user.uid, user.uid, MaxSessionsPerUser});
+    return token;
 }
 
 std::optional<AccountStore::User> AccountStore::authenticate(const QString &username, const QString &token)
@@ -93,7 +104,8 @@ std::optional<AccountStore::User> AccountStore::authenticate(const QString &user
     if (!user)
         return std::nullopt;
     const QVariant owner
-        = m_db.scalar(QStringLiteral("SELECT uid FROM sessions WHERE token_hash = ?"), {Secrets::digest(token)});
+        = m_db.scalar(QStringLiteral("SELECT uid FROM sessions WHERE token_hash = ? AND expires_at > ?"),
+                      {Secrets::digest(token), QDateTime::currentSecsSinceEpoch()});
     if (!owner.isValid() || owner.toLongLong() != user->uid)
         return std::nullopt;
     return user;

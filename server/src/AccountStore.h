@@ -10,7 +10,7 @@ class ServiceDatabase;
 class ServiceRequest;
 
 // The accounts: users with salted password digests, their bound phones and their
-// session tokens (kept only as digests).
+// session tokens (kept only as digests), which end after the session lifetime.
 class AccountStore
 {
 public:
@@ -22,7 +22,11 @@ public:
         QString tgid;
     };
 
-    explicit AccountStore(ServiceDatabase &db);
+    static constexpr qint64 DefaultSessionSeconds = 30 * 24 * 3600;
+    // Sessions one user keeps at once; a login beyond them ends the oldest.
+    static constexpr int MaxSessionsPerUser = 10;
+
+    explicit AccountStore(ServiceDatabase &db, qint64 sessionSeconds = DefaultSessionSeconds);
 
     [[nodiscard]] std::optional<User> find(const QString &username);
     [[nodiscard]] std::optional<User> findByMobile(const QString &mobile);
@@ -49,4 +53,5 @@ public:
 private:
     std::optional<User> findBy(const QString &column, const QString &value);
     ServiceDatabase &m_db;
+    qint64 m_sessionSeconds;
 };

@@ -2,7 +2,7 @@
 
 #include "GameRecords.h"
 #include "PictureMaker.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 
 #include <QDateTime>
@@ -36,23 +36,23 @@ QJsonObject CatalogueOperations::gamelist(const ServiceRequest &request)
 {
     const std::optional<int> page = request.integer(QStringLiteral("page"));
     if (!page || *page < 1)
-        return Reply::refuse(QStringLiteral("页码应为从1开始的整数"));
+        return ReplyEnvelope::refuse(QStringLiteral("页码应为从1开始的整数"));
     const std::optional<int> sort = request.integer(QStringLiteral("sort"));
     if (!sort || *sort < 1 || *sort > 3)
-        return Reply::refuse(QStringLiteral("排序方式应为1（最新）、2（折扣从高到低）或3（折扣从低到高）"));
+        return ReplyEnvelope::refuse(QStringLiteral("排序方式应为1（最新）、2（折扣从高到低）或3（折扣从低到高）"));
     GameRecords::Filter filter;
     filter.name = request.decoded(QStringLiteral("gamename")).trimmed();
     filter.letter = request.text(QStringLiteral("zimu")).trimmed();
     static const QRegularExpression letter(QStringLiteral("^[A-Za-z]?$"));
     if (!letter.match(filter.letter).hasMatch())
-        return Reply::refuse(QStringLiteral("首字母应为A到Z中的一个字母"));
+        return ReplyEnvelope::refuse(QStringLiteral("首字母应为A到Z中的一个字母"));
     filter.genre = request.decoded(QStringLiteral("genre_name")).trimmed();
     if (filter.genre == AllGenres)
         filter.genre.clear();
     filter.platform = request.text(QStringLiteral("plat_id"));
     filter.clientType = request.text(QStringLiteral("client_type"));
     GameRecords games(m_db, request.baseUrl());
-    return Reply::ok(games.list(filter, GameRecords::Order(*sort), *page, m_pageSize));
+    return ReplyEnvelope::ok(games.list(filter, GameRecords::Order(*sort), *page, m_pageSize));
 }
 
 QJsonObject CatalogueOperations::indexlunbo(const ServiceRequest &request)
@@ -69,7 +69,7 @@ QJsonObject CatalogueOperations::indexlunbo(const ServiceRequest &request)
                         {QStringLiteral("url"), query.value(1).toString()},
                         {QStringLiteral("title"), query.value(2).toString()}});
     // The home screen reads null as "no banners".
-    return Reply::ok(banners.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(banners));
+    return ReplyEnvelope::ok(banners.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(banners));
 }
 
 QJsonObject CatalogueOperations::gameinfo(const ServiceRequest &request)
@@ -77,19 +77,19 @@ QJsonObject CatalogueOperations::gameinfo(const ServiceRequest &request)
     const QString id = request.text(QStringLiteral("id")).trimmed();
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     if (id.isEmpty() && gameid.isEmpty())
-        return Reply::refuse(QStringLiteral("缺少游戏编号"));
+        return ReplyEnvelope::refuse(QStringLiteral("缺少游戏编号"));
     GameRecords games(m_db, request.baseUrl());
     const std::optional<QJsonObject> game = id.isEmpty() ? games.byGameid(gameid) : games.byId(id);
-    return game ? Reply::ok(*game) : Reply::refuse(GameMissing);
+    return game ? ReplyEnvelope::ok(*game) : ReplyEnvelope::refuse(GameMissing);
 }
 
 QJsonObject CatalogueOperations::hotsearchgame(const ServiceRequest &request)
 {
     const QString platform = request.text(QStringLiteral("plat_id"));
     if (platform != QLatin1String("2") && platform != QLatin1String("3"))
-        return Reply::refuse(QStringLiteral("平台参数应为2（手游）或3（H5游戏）"));
+        return ReplyEnvelope::refuse(QStringLiteral("平台参数应为2（手游）或3（H5游戏）"));
     GameRecords games(m_db, request.baseUrl());
-    return Reply::ok(games.hot(platform.toInt()));
+    return ReplyEnvelope::ok(games.hot(platform.toInt()));
 }
 
 QJsonObject CatalogueOperations::gamegenrelist(const ServiceRequest &)
@@ -99,7 +99,7 @@ QJsonObject CatalogueOperations::gamegenrelist(const ServiceRequest &)
     while (query.next())
         genres.append(QJsonObject{{QStringLiteral("genre_id"), query.value(0).toString()},
                                   {QStringLiteral("genre_name"), query.value(1).toString()}});
-    return Reply::ok(genres);
+    return ReplyEnvelope::ok(genres);
 }
 
 QJsonObject CatalogueOperations::downloadgame(const ServiceRequest &request)
@@ -107,20 +107,20 @@ QJsonObject CatalogueOperations::downloadgame(const ServiceRequest &request)
     GameRecords games(m_db, request.baseUrl());
     const std::optional<QJsonObject> game = games.byGameid(request.text(QStringLiteral("gameid")).trimmed());
     if (!game)
-        return Reply::refuse(GameMissing);
+        return ReplyEnvelope::refuse(GameMissing);
     if (game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
-        return Reply::refuse(QStringLiteral("H5游戏无需下载，点击“开始”即可畅玩"));
-    return Reply::ok(games.downloadUrl(game->value(QStringLiteral("gameid")).toString()));
+        return ReplyEnvelope::refuse(QStringLiteral("H5游戏无需下载，点击“开始”即可畅玩"));
+    return ReplyEnvelope::ok(games.downloadUrl(game->value(QStringLiteral("gameid")).toString()));
 }
 
 QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)
 {
     const std::optional<int> platform = request.integer(QStringLiteral("plat_id"));
     if (!platform || (*platform != 2 && *platform != 3))
-        return Reply::refuse(QStringLiteral("平台参数应为2（手游）或3（H5游戏）"));
+        return ReplyEnvelope::refuse(QStringLiteral("平台参数应为2（手游）或3（H5游戏）"));
     const std::optional<int> type = request.integer(QStringLiteral("type"));
     if (!type || (*type != 1 && *type != 2))
-        return Reply::refuse(QStringLiteral("日期参数应为1（今日）或2（明日）"));
+        return ReplyEnvelope::refuse(QStringLiteral("日期参数应为1（今日）或2（明日）"));
 
     const int day = *type - 1;
     const bool mobile = *platform == 2;
@@ -156,5 +156,5 @@ QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)
             });
         }
     }
-    return Reply::ok(servers);
+    return ReplyEnvelope::ok(servers);
 }

@@ -3,7 +3,7 @@
 #include "ContentPages.h"
 #include "GameRecords.h"
 #include "HttpConnection.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceLog.h"
 #include "ServiceRequest.h"
 #include "service/AppConfig.h"
@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <sys/resource.h>
 
 namespace {
 const QByteArray HtmlType = QByteArrayLiteral("text/html; charset=utf-8");
@@ -51,6 +52,20 @@ HttpReply notFound(const QString &what)
     return html(404, ContentPages::notFound(what));
 }
 
+HttpReply plain(int status, const QByteArray &text)
+{
+    return HttpReply{status, "text/plain; charset=utf-8", text + '\n', {}};
+}
+
+// Descriptors this process may hold, by its limit.
+int descriptorLimit()
+{
+    struct rlimit limit = {};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return 1 << 20;
+    return int(qMin<rlim_t>(limit.rlim_cur, 1 << 20));
+}
+
 // The log names only the two methods the service serves; anything else is "OTHER".
 QString methodName(const QByteArray &method)
 {
@@ -64,7 +79,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     , m_db(db)
     , m_catalogue(db, options.pageSize, options.today)
     , m_gifts(db, options.pageSize)
-    , m_account(db)
+    , m_account(db, options.throttleMinute, options.sessionSeconds)
     , m_info(db, options)
 {
     m_catalogue.addTo(m_operations);
@@ -72,8 +87,19 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     m_account.addTo(m_operations);
     m_info.addTo(m_operations);
     m_listener.setListenBacklogSize(ListenBacklog);
-    m_listener.setMaxPendingConnections(ListenBacklog);
+    // Taken off the backlog only as they are served: the rest wait in the kernel, not on our descriptors.
+    m_listener.setMaxPendingConnections(64);
     connect(&m_listener, &QTcpServer::newConnection, this, &CatalogueServer::acceptConnections);
+    connect(&m_listener, &QTcpServer::acceptError, this, &CatalogueServer::acceptFailed);
+    m_connectionBudget = qMax(16, descriptorLimit() - ReservedDescriptors);
+    m_acceptRetry.setSingleShot(true);
+    m_acceptRetry.setInterval(500);
+    connect(&m_acceptRetry, &QTimer::timeout, this, &CatalogueServer::resumeAccepting);
+    m_stopDeadline.setSingleShot(true);
+    connect(&m_stopDeadline, &QTimer::timeout, this, [this] {
+        ServiceLog::line(QStringLiteral("stopping with %1 connection(s) unfinished").arg(m_connections.size()));
+        finishStopping();
+    });
 }
 
 quint16 CatalogueServer::start()
@@ -84,22 +110,105 @@ quint16 CatalogueServer::start()
 
 void CatalogueServer::acceptConnections()
 {
-    while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
-        new HttpConnection(
-            socket, [this](const HttpRequest &request) { return answer(request); }, MaxBodyBytes,
-            m_options.idleSeconds * 1000, this);
+    const HttpConnection::Limits limits{MaxBodyBytes, m_options.idleSeconds * 1000, m_options.requestSeconds * 1000};
+    while (!m_stopping && m_connections.size() < m_connectionBudget) {
+        QTcpSocket *socket = m_listener.nextPendingConnection();
+        if (!socket)
+            return;
+        const QString address = socket->peerAddress().toString();
+        const int cap = m_options.connectionsPerAddress;
+        if (cap > 0 && m_perAddress.value(address) >= cap) {
+            // One client address does not get to hold every connection there is.
+            socket->write(plain(503, "too many connections from this address").serialized(true));
+            socket->flush();
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new HttpConnection(
+            socket, [this](const HttpRequest &request) { return answer(request); }, limits, this);
+        m_connections.insert(connection);
+        ++m_perAddress[address];
+        connect(connection, &QObject::destroyed, this,
+                [this, connection, address] { connectionEnded(connection, address); });
+    }
+    // Out of descriptors for more: the rest wait in the backlog until a connection ends.
+    if (!m_stopping && !m_acceptPaused) {
+        m_acceptPaused = true;
+        m_listener.pauseAccepting();
     }
 }
 
-QString CatalogueServer::baseUrl(const HttpRequest &request) const
+void CatalogueServer::acceptFailed(QAbstractSocket::SocketError error)
 {
-    // Addresses point where the client reached us; a Host header that is no plain
-    // host[:port] is not echoed into replies.
-    static const QRegularExpression plainHost(QStringLiteral("^(\\[[0-9A-Fa-f:.]+\\]|[A-Za-z0-9.-]+)(:[0-9]{1,5})?$"));
-    const QString host = QString::fromLatin1(request.header("Host")).trimmed();
-    if (plainHost.match(host).hasMatch())
-        return QStringLiteral("http://") + host;
+    // Out of descriptors (EMFILE): waiting for one to free up, rather than trying again at once, for ever.
+    if (error != QAbstractSocket::SocketResourceError || m_stopping)
+        return;
+    m_acceptPaused = true;
+    m_listener.pauseAccepting();
+    m_acceptRetry.start();
+}
+
+void CatalogueServer::resumeAccepting()
+{
+    if (!m_acceptPaused || m_stopping || m_connections.size() >= m_connectionBudget)
+        return;
+    m_acceptPaused = false;
+    m_listener.resumeAccepting();
+    // Connections taken off the backlog before the pause may be waiting already.
+    acceptConnections();
+}
+
+void CatalogueServer::connectionEnded(HttpConnection *connection, const QString &address)
+{
+    m_connections.remove(connection);
+    if (--m_perAddress[address] <= 0)
+        m_perAddress.remove(address);
+    if (m_stopping) {
+        if (m_connections.isEmpty())
+            finishStopping();
+        return;
+    }
+    resumeAccepting();
+}
+
+void CatalogueServer::stop(std::function<void()> done)
+{
+    ServiceLog::line(QStringLiteral("stopping: answering the requests in flight"));
+    m_listener.close();
+    m_acceptRetry.stop();
+    m_stopping = true;
+    m_stopped = std::move(done);
+    if (m_connections.isEmpty()) {
+        finishStopping();
+        return;
+    }
+    m_stopDeadline.start(StopMs);
+    for (HttpConnection *connection : QSet<HttpConnection *>(m_connections))
+        connection->finish();
+}
+
+void CatalogueServer::finishStopping()
+{
+    m_stopDeadline.stop();
+    // Called once: whatever ends after this finds nothing left to call.
+    if (m_stopped)
+        std::exchange(m_stopped, {})();
+}
+
+QString CatalogueServer::baseUrl() const
+{
+    // Addresses in replies are the configured public one, never what a request's Host says.
+    if (!m_options.publicUrl.isEmpty())
+        return m_options.publicUrl;
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+HttpReply CatalogueServer::health()
+{
+    if (m_stopping)
+        return plain(503, "stopping");
+    return m_db.reachable() ? plain(200, "ok") : plain(503, "database unreachable");
 }
 
 QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
@@ -107,8 +216,10 @@ QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
     QElapsedTimer clock;
     clock.start();
     const QString method = methodName(request.method);
-    const QString path = request.url.path();
-    if (path != QLatin1String(AppConfig::EndpointPath)) {
+    // As it came, still encoded: a decoded path could write anything into the log.
+    const qsizetype question = request.target.indexOf('?');
+    const QString path = QString::fromLatin1(question < 0 ? request.target : request.target.left(question));
+    if (request.url.path() != QLatin1String(AppConfig::EndpointPath)) {
         HttpReply reply = route(request);
         ServiceLog::request(method, path, QString::number(reply.status), clock.elapsed());
         return QtFuture::makeReadyFuture(std::move(reply));
@@ -131,6 +242,8 @@ HttpReply CatalogueServer::route(const HttpRequest &request)
         return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
     if (const auto game = h5.match(path); game.hasMatch())
         return file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
+    if (path == QLatin1String("/healthz"))
+        return health();
     if (path == QLatin1String("/index.php/index/downapp"))
         return html(200, ContentPages::downloadApp(query.queryItemValue(QStringLiteral("tgid"), QUrl::FullyDecoded)));
     if (path == QLatin1String("/index.php/index/download"))
@@ -142,7 +255,7 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
 {
     auto refuse = [](const QString &what, const QString &msg) {
         return QtFuture::makeReadyFuture(
-            QPair<HttpReply, QString>(json(Reply::refuse(msg)), what + QStringLiteral(" state=error")));
+            QPair<HttpReply, QString>(json(ReplyEnvelope::refuse(msg)), what + QStringLiteral(" state=error")));
     };
     if (request.method != "POST")
         return refuse(QStringLiteral("not-post"), QStringLiteral("请使用POST方式提交请求"));
@@ -153,7 +266,7 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
     if (!envelope.ok())
         return refuse(QStringLiteral("sign=") + signOutcome(envelope.status), envelope.errorText());
 
-    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(request));
+    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(), request.peer);
     // The api name is logged only when it is a plain word: the log never echoes raw input.
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_]{1,32}$"));
     const QString api = word.match(serviceRequest.api()).hasMatch() ? serviceRequest.api() : QStringLiteral("?");
@@ -177,7 +290,7 @@ HttpReply CatalogueServer::file(const QString &path, const QByteArray &mimeType,
 
 HttpReply CatalogueServer::installPage(const HttpRequest &request)
 {
-    GameRecords games(m_db, baseUrl(request));
+    GameRecords games(m_db, baseUrl());
     const std::optional<QJsonObject> game
         = games.byGameid(QUrlQuery(request.url).queryItemValue(QStringLiteral("gameid"), QUrl::FullyDecoded));
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))

@@ -9,8 +9,13 @@
 #include "ServiceOptions.h"
 
 #include <QFuture>
+#include <QHash>
+#include <QSet>
 #include <QTcpServer>
+#include <QTimer>
+#include <functional>
 
+class HttpConnection;
 class ServiceDatabase;
 
 // The HTTP side of the service: the operation endpoint, the pictures, the H5 games and the
@@ -21,25 +26,45 @@ class CatalogueServer : public QObject
     Q_OBJECT
 
 public:
-    // Larger bodies are refused; no envelope comes near this size.
-    static constexpr qsizetype MaxBodyBytes = 1024 * 1024;
+    // The largest envelope a client sends: a parameter text (its sign included) of at most
+    // 1023 bytes, enciphered with DES-CBC and PKCS#7 padding (1024 bytes), in Base64 (1368
+    // characters), each of which form-encoding may write as three ("%2B"), after "data=".
+    static constexpr qsizetype MaxPlainBytes = 1023;
+    static constexpr qsizetype MaxCipherBytes = (MaxPlainBytes / 8 + 1) * 8;
+    static constexpr qsizetype MaxBase64Chars = (MaxCipherBytes + 2) / 3 * 4;
+    static constexpr qsizetype MaxEnvelopeBytes = 5 + 3 * MaxBase64Chars;
+    static_assert(MaxEnvelopeBytes == 4109);
+    // Larger bodies are refused. Twice the largest envelope leaves room for a field or two a
+    // client may add, and is still nothing to hold in memory.
+    static constexpr qsizetype MaxBodyBytes = 2 * MaxEnvelopeBytes;
     // Connections the system holds for us before we take them, so a burst of clients is not turned away.
     static constexpr int ListenBacklog = 1024;
+    // Descriptors kept back from connections, for the database, content files and pictures.
+    static constexpr int ReservedDescriptors = 64;
+    // How long requests in flight may take to finish once the service is told to stop.
+    static constexpr int StopMs = 5000;
 
     CatalogueServer(const ServiceOptions &options, ServiceDatabase &db, QObject *parent = nullptr);
 
     // Listens on 127.0.0.1 only; the port taken, or 0 when it could not listen.
     quint16 start();
+    // Stops taking connections, lets requests in flight finish (for StopMs at most), then calls `done`.
+    void stop(std::function<void()> done);
 
 private:
     void acceptConnections();
+    void acceptFailed(QAbstractSocket::SocketError error);
+    void connectionEnded(HttpConnection *connection, const QString &address);
+    void resumeAccepting();
+    void finishStopping();
+    HttpReply health();
     QFuture<HttpReply> answer(const HttpRequest &request);
     HttpReply route(const HttpRequest &request);
     // The operation's reply and the outcome the log line names.
     QFuture<QPair<HttpReply, QString>> operation(const HttpRequest &request);
     HttpReply file(const QString &path, const QByteArray &mimeType, bool cacheable) const;
     HttpReply installPage(const HttpRequest &request);
-    [[nodiscard]] QString baseUrl(const HttpRequest &request) const;
+    [[nodiscard]] QString baseUrl() const;
 
     const ServiceOptions &m_options;
     ServiceDatabase &m_db;
@@ -50,4 +75,12 @@ private:
     InfoOperations m_info;
     OperationTable m_operations;
     quint16 m_port = 0;
+    int m_connectionBudget = 0; // connections open at once, at most, within the descriptor limit
+    QSet<HttpConnection *> m_connections;
+    QHash<QString, int> m_perAddress; // open connections by client address
+    bool m_acceptPaused = false;
+    QTimer m_acceptRetry; // descriptors may free up elsewhere than in our connections
+    bool m_stopping = false;
+    std::function<void()> m_stopped; // called once the requests in flight are done
+    QTimer m_stopDeadline;
 };

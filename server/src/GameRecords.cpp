@@ -92,13 +92,13 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
 {
     // Each filter is bound twice: an empty value switches its condition off.
     const QString sql = QStringLiteral("SELECT %1 FROM games g %2"
-                                       " WHERE (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
+                                       " WHERE (? = '' OR g.gamename %4 ? ESCAPE '\\')"
                                        " AND (? = '' OR g.zimu = ?)"
                                        " AND (? = '' OR gn.genre_name = ?)"
                                        " AND (? = '' OR g.plat_id = ?)"
                                        " AND (? = '' OR g.client_type = ?)"
                                        " ORDER BY %3 LIMIT ? OFFSET ?")
-                            .arg(QLatin1String(Columns), QLatin1String(GenreJoin), orderBy(order));
+                            .arg(QLatin1String(Columns), QLatin1String(GenreJoin), orderBy(order), m_db.like());
     const QString letter = filter.letter.toUpper();
     QSqlQuery query = m_db.run(sql, {filter.name, containsPattern(filter.name), letter, letter, filter.genre,
                                      filter.genre, filter.platform, filter.platform, filter.clientType,
@@ -109,7 +109,7 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
     return games;
 }
 
-std::optional<QJsonObject> GameRecords::one(const QString &column, const QString &value)
+std::optional<QJsonObject> GameRecords::one(const QString &column, const QVariant &value)
 {
     // `column` is one of two fixed names, never input.
     QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM games g %2 WHERE g.%3 = ?")
@@ -122,7 +122,10 @@ std::optional<QJsonObject> GameRecords::one(const QString &column, const QString
 
 std::optional<QJsonObject> GameRecords::byId(const QString &id)
 {
-    return one(QStringLiteral("id"), id);
+    // Ids are numbers; anything else names no game (and a typed database would refuse to compare it).
+    bool number = false;
+    const qint64 value = id.toLongLong(&number);
+    return number ? one(QStringLiteral("id"), value) : std::nullopt;
 }
 
 std::optional<QJsonObject> GameRecords::byGameid(const QString &gameid)

@@ -44,7 +44,7 @@ public:
     [[nodiscard]] QString downloadUrl(const QString &gameid) const;
 
 private:
-    std::optional<QJsonObject> one(const QString &column, const QString &value);
+    std::optional<QJsonObject> one(const QString &column, const QVariant &value);
     ServiceDatabase &m_db;
     QString m_baseUrl;
 };

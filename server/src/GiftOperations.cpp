@@ -2,10 +2,11 @@
 
 #include "GameRecords.h"
 #include "PictureMaker.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 
 #include <QDateTime>
+#include <limits>
 
 namespace {
 // Columns of a gift-pack row, with its game.
@@ -40,12 +41,12 @@ void GiftOperations::addTo(OperationTable &table)
 QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
 {
     // Without a page the game detail page wants every pack of its game.
-    int limit = -1;
+    qint64 limit = std::numeric_limits<int>::max();
     qint64 offset = 0;
     if (request.has(QStringLiteral("page"))) {
         const std::optional<int> page = request.integer(QStringLiteral("page"));
         if (!page || *page < 1)
-            return Reply::refuse(QStringLiteral("页码应为从1开始的整数"));
+            return ReplyEnvelope::refuse(QStringLiteral("页码应为从1开始的整数"));
         limit = m_pageSize;
         offset = qint64(*page - 1) * m_pageSize;
     }
@@ -53,15 +54,15 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     const QString name = request.decoded(QStringLiteral("gamename")).trimmed();
     QSqlQuery query
         = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
-                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename LIKE ? ESCAPE '\\')"
+                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename %2 ? ESCAPE '\\')"
                                   " ORDER BY p.cardid LIMIT ? OFFSET ?")
-                       .arg(QLatin1String(PackColumns)),
+                       .arg(QLatin1String(PackColumns), m_db.like()),
                    {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
     const GameRecords games(m_db, request.baseUrl());
     QJsonArray packs;
     while (query.next())
         packs.append(giftJson(query, games));
-    return Reply::ok(QJsonObject{{QStringLiteral("list"), packs}});
+    return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("list"), packs}});
 }
 
 QJsonObject GiftOperations::getcard(const ServiceRequest &request)
@@ -69,7 +70,7 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     const QString cardid = request.text(QStringLiteral("cardid")).trimmed();
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     const QVariant packGame
@@ -77,32 +78,50 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
                                      " WHERE p.cardid = ?"),
                       {cardid});
     if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
-        return Reply::refuse(QStringLiteral("该礼包不存在"));
+        return ReplyEnvelope::refuse(QStringLiteral("该礼包不存在"));
     bool failed = false;
     const QString code = claim(*user, cardid, &failed);
     if (failed)
-        return Reply::refuse(QString::fromUtf8(Reply::InternalError));
+        return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
     if (code.isEmpty())
-        return Reply::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
-    return Reply::ok(QJsonObject{{QStringLiteral("card"), code}});
+        return ReplyEnvelope::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
+    return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("card"), code}});
 }
 
 QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
 {
-    const QVariant mine
-        = m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"), {cardid, user.uid});
-    if (mine.isValid())
-        return mine.toString();
-    QSqlQuery free = m_db.run(QStringLiteral("SELECT rowid, code FROM gift_codes WHERE cardid = ? AND uid IS NULL"
-                                             " ORDER BY rowid LIMIT 1"),
-                              {cardid});
-    if (!free.next())
+    // One transaction per claim: on SQLite it holds the write lock from the start, on
+    // PostgreSQL the free code it takes is locked, and a code another claim holds is skipped
+    // rather than waited for. The unique (pack, user) index keeps a user who claims on two
+    // instances at once to one code.
+    auto mine = [&] {
+        return m_db.scalar(QStringLiteral("SELECT code FROM gift_codes WHERE cardid = ? AND uid = ?"),
+                           {cardid, user.uid});
+    };
+    if (!m_db.transaction()) {
+        *failed = true;
         return {};
+    }
+    if (const QVariant code = mine(); code.isValid()) {
+        m_db.commit();
+        return code.toString();
+    }
     bool ok = false;
-    m_db.run(QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE rowid = ? AND uid IS NULL"),
-             {user.uid, QDateTime::currentMSecsSinceEpoch(), free.value(0)}, &ok);
-    *failed = !ok;
-    return ok ? free.value(1).toString() : QString();
+    QSqlQuery taken = m_db.run(
+        QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE uid IS NULL AND id = (SELECT id FROM"
+                       " gift_codes WHERE cardid = ? AND uid IS NULL ORDER BY id LIMIT 1 %1) RETURNING code")
+            .arg(m_db.skipLocked()),
+        {user.uid, QDateTime::currentMSecsSinceEpoch(), cardid}, &ok);
+    const QString code = ok && taken.next() ? taken.value(0).toString() : QString();
+    taken.finish();
+    if (ok && m_db.commit())
+        return code; // empty: none left
+    m_db.rollback();
+    // The same user's claim elsewhere may have won: theirs is the one code they get.
+    if (const QVariant code = mine(); code.isValid())
+        return code.toString();
+    *failed = true;
+    return {};
 }
 
 QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
@@ -110,11 +129,11 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
     QString refusal;
     const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
     if (!user)
-        return Reply::refuse(refusal);
+        return ReplyEnvelope::refuse(refusal);
     // Newest claim first.
     QSqlQuery query = m_db.run(
         QStringLiteral("SELECT %1, c.code FROM gift_codes c JOIN gift_packs p ON p.cardid = c.cardid"
-                       " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.rowid DESC")
+                       " JOIN games g ON g.id = p.game WHERE c.uid = ? ORDER BY c.claimed_at DESC, c.id DESC")
             .arg(QLatin1String(PackColumns)),
         {user->uid});
     const GameRecords games(m_db, request.baseUrl());
@@ -124,5 +143,5 @@ QJsonObject GiftOperations::mycardstrlist(const ServiceRequest &request)
         pack.insert(QStringLiteral("card"), query.value(QStringLiteral("code")).toString());
         packs.append(pack);
     }
-    return Reply::ok(packs);
+    return ReplyEnvelope::ok(packs);
 }

@@ -1,24 +1,32 @@
 #include "HttpConnection.h"
 
 #include <QTcpSocket>
+#include <sys/socket.h>
 
 namespace {
 // What the socket buffers beyond the request being read; the rest waits in the kernel.
 constexpr qint64 SocketBufferBytes = 64 * 1024;
 } // namespace
 
-HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, qsizetype maxBodyBytes, int idleMs, QObject *parent)
+HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits &limits, QObject *parent)
     : QObject(parent)
     , m_socket(socket)
     , m_handler(std::move(handler))
-    , m_reader(maxBodyBytes)
-    , m_maxInputBytes(HttpRequestReader::MaxHeadBytes + maxBodyBytes)
+    , m_reader(limits.maxBodyBytes)
+    , m_maxInputBytes(HttpRequestReader::MaxHeadBytes + limits.maxBodyBytes)
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(SocketBufferBytes);
     m_idle.setSingleShot(true);
-    m_idle.setInterval(idleMs);
+    m_idle.setInterval(limits.idleMs);
     connect(&m_idle, &QTimer::timeout, this, &HttpConnection::end);
+    m_request.setSingleShot(true);
+    m_request.setInterval(limits.requestMs);
+    // A request that trickles in is dropped like a silent one: nobody is waiting for an answer to half a request.
+    connect(&m_request, &QTimer::timeout, this, [this] {
+        m_socket->abort();
+        deleteLater();
+    });
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
     // A client still taking in an answer is not idle either.
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
@@ -39,11 +47,26 @@ void HttpConnection::restartIdleClock()
         m_idle.stop();
 }
 
+void HttpConnection::followRequestClock()
+{
+    Part part = Part::None;
+    if (!m_closing && m_answers.size() < MaxPipelined)
+        part = m_reader.readingBody() ? Part::Body : m_input.isEmpty() ? Part::None : Part::Head;
+    if (part == m_part)
+        return;
+    m_part = part;
+    if (part == Part::None)
+        m_request.stop();
+    else
+        m_request.start();
+}
+
 void HttpConnection::readAvailable()
 {
     if (m_discarding) {
         m_socket->skip(m_socket->bytesAvailable());
-        m_idle.start();
+        if (!m_lingering)
+            m_idle.start();
         return;
     }
     while (!m_closing && m_answers.size() < MaxPipelined) {
@@ -56,6 +79,7 @@ void HttpConnection::readAvailable()
             m_answers.push_back({std::make_unique<QFutureWatcher<HttpReply>>(), true});
             m_answers.back().watcher->setFuture(QtFuture::makeReadyFuture(m_reader.refusal()));
             stopReading(true);
+            m_lingering = true;
             break;
         }
         if (m_reader.awaitsContinue() && m_answers.empty()) {
@@ -68,14 +92,16 @@ void HttpConnection::readAvailable()
         m_input += m_socket->read(m_maxInputBytes - m_input.size());
         m_idle.start();
     }
+    followRequestClock();
     writeFinished();
     restartIdleClock();
 }
 
-void HttpConnection::start(const HttpRequest &request)
+void HttpConnection::start(HttpRequest request)
 {
     // Nothing after an oversized request is read: its body is not, and the rest cannot be found.
     const bool last = !request.keepAlive || request.bodyTooLarge;
+    request.peer = m_socket->peerAddress().toString();
     m_answers.push_back({std::make_unique<QFutureWatcher<HttpReply>>(), last});
     QFutureWatcher<HttpReply> *watcher = m_answers.back().watcher.get();
     connect(watcher, &QFutureWatcher<HttpReply>::finished, this, &HttpConnection::writeFinished);
@@ -89,6 +115,18 @@ void HttpConnection::stopReading(bool discardTheRest)
     m_closing = true;
     m_discarding = discardTheRest;
     m_input.clear();
+    followRequestClock();
+}
+
+void HttpConnection::finish()
+{
+    if (m_closing)
+        return;
+    // Requests already sent are answered: a client that wrote before we stopped gets its answer.
+    readAvailable();
+    stopReading(false);
+    if (m_answers.empty())
+        m_socket->disconnectFromHost();
 }
 
 void HttpConnection::end()
@@ -107,11 +145,13 @@ void HttpConnection::writeFinished()
     while (!m_answers.empty() && m_answers.front().watcher->isFinished()) {
         const Answer answer = std::move(m_answers.front());
         m_answers.pop_front();
-        m_socket->write(answer.watcher->result().serialized(answer.closeAfter));
+        m_socket->write(answer.watcher->result().serialized(answer.closeAfter || (m_closing && m_answers.empty())));
         wrote = true;
     }
     if (!wrote)
         return;
+    // Out now, not when the event loop next comes round: in a burst that is only after the whole batch.
+    m_socket->flush();
     if (m_closing && m_answers.empty()) {
         closeWhenWritten();
     } else if (!m_closing) {
@@ -125,6 +165,21 @@ void HttpConnection::closeWhenWritten()
 {
     if (!m_closing || !m_answers.empty() || m_socket->bytesToWrite() > 0)
         return;
+    if (m_lingering) {
+        if (m_shutDown)
+            return;
+        m_shutDown = true;
+        // Our side ends now, so the client sees the end of the refusal at once. What it still
+        // sends is read and dropped for a moment: closing with unread bytes would reset the
+        // connection, and a reset can wipe out the refusal before the client reads it.
+        ::shutdown(int(m_socket->socketDescriptor()), SHUT_WR);
+        m_idle.stop();
+        QTimer::singleShot(LingerMs, this, [this] {
+            m_socket->abort();
+            deleteLater();
+        });
+        return;
+    }
     // A client still sending its refused body would see a reset instead of the answer if we
     // closed now; its bytes are dropped until it hangs up or goes quiet.
     if (m_discarding) {

@@ -13,10 +13,13 @@
 class QTcpSocket;
 
 // One client connection: reads its requests, hands each to the handler and writes the
-// answers back in the order the requests came, however long each takes. A connection
-// that sends nothing for the idle time, in the middle of a request or between requests,
-// is closed; one whose request is over the size limit gets its refusal at once, and
-// the rest of what it sends is read and dropped until it goes away.
+// answers back in the order the requests came, however long each takes, each as soon as it
+// and those before it are done. A connection that sends nothing for the idle time, in the
+// middle of a request or between requests, is closed, and so is one whose head, or whose
+// body, takes longer than the request time to arrive, however it trickles in. A head that
+// cannot be read gets its refusal and the connection closes; one whose body is over the
+// size limit gets its refusal at once, and the rest of what it sends is read and dropped
+// until it goes away.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -24,11 +27,23 @@ class HttpConnection : public QObject
 public:
     using Handler = std::function<QFuture<HttpReply>(const HttpRequest &request)>;
 
+    struct Limits
+    {
+        qsizetype maxBodyBytes = 0;
+        int idleMs = 0; // no byte for this long: closed
+        int requestMs = 0; // a whole head, and then a whole body, within this
+    };
+
     // Requests read ahead of their answers, at most; more wait in the socket.
     static constexpr int MaxPipelined = 16;
+    // How long a refused client may go on sending before the connection is cut.
+    static constexpr int LingerMs = 2000;
 
     // Takes over `socket`; deletes itself when the connection ends.
-    HttpConnection(QTcpSocket *socket, Handler handler, qsizetype maxBodyBytes, int idleMs, QObject *parent = nullptr);
+    HttpConnection(QTcpSocket *socket, Handler handler, const Limits &limits, QObject *parent = nullptr);
+
+    // Answers what has come in so far, then closes: no further request is read.
+    void finish();
 
 private:
     struct Answer
@@ -38,7 +53,7 @@ private:
     };
 
     void readAvailable();
-    void start(const HttpRequest &request);
+    void start(HttpRequest request);
     // Writes every finished answer at the front of the queue.
     void writeFinished();
     void closeWhenWritten();
@@ -47,6 +62,10 @@ private:
     // Closes the connection after the idle time.
     void end();
     void restartIdleClock();
+    // Starts the clock of the part of a request now coming in: its head, its body, or none.
+    void followRequestClock();
+
+    enum class Part { None, Head, Body };
 
     QTcpSocket *m_socket;
     Handler m_handler;
@@ -55,6 +74,10 @@ private:
     QByteArray m_input;
     std::deque<Answer> m_answers;
     QTimer m_idle;
+    QTimer m_request; // the head's or the body's time is up
+    Part m_part = Part::None;
     bool m_closing = false; // no more requests are read; the socket closes once the answers are out
     bool m_discarding = false; // input after an oversized request is dropped
+    bool m_lingering = false; // after a refused head: our side is shut, the client's bytes are dropped
+    bool m_shutDown = false; // our side of a lingering connection is shut
 };

@@ -16,6 +16,8 @@ QByteArray reasonPhrase(int status)
         return "Content Too Large";
     case 431:
         return "Request Header Fields Too Large";
+    case 503:
+        return "Service Unavailable";
     default:
         return "Unknown";
     }

@@ -11,6 +11,7 @@ using HttpHeaders = QList<QPair<QByteArray, QByteArray>>;
 struct HttpRequest
 {
     QByteArray method; // as sent, e.g. "GET"
+    QByteArray target; // the request target as sent: "/" and visible ASCII only
     QUrl url; // path and query of the request target
     HttpHeaders headers;
     QByteArray body;
@@ -18,6 +19,8 @@ struct HttpRequest
     bool bodyTooLarge = false;
     // The client keeps the connection open for more requests (HTTP/1.1 without "Connection: close").
     bool keepAlive = false;
+    // The client's address, as the connection came from it.
+    QString peer;
 
     // The first header of that name (compared without case), or an empty value.
     [[nodiscard]] QByteArray header(const QByteArray &name) const;

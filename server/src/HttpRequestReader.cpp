@@ -121,6 +121,7 @@ bool HttpRequestReader::parseHead(const QByteArray &head)
     HttpRequest request;
     request.method = requestLine.at(0);
     const QByteArray &target = requestLine.at(1);
+    request.target = target;
     const qsizetype question = target.indexOf('?');
     request.url.setPath(QString::fromLatin1(question < 0 ? target : target.left(question)), QUrl::TolerantMode);
     if (question >= 0)

@@ -28,6 +28,8 @@ public:
     // A head asked "Expect: 100-continue" and its body has not come yet.
     [[nodiscard]] bool awaitsContinue() const { return m_pending && m_expectsContinue && !m_continueSent; }
     void continueSent() { m_continueSent = true; }
+    // A head has been read and its body is still coming.
+    [[nodiscard]] bool readingBody() const { return m_pending.has_value(); }
 
 private:
     Step refuse(int status, const QByteArray &why);

@@ -2,7 +2,7 @@
 
 #include "InputRules.h"
 #include "PictureMaker.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 #include "service/AppConfig.h"
 
@@ -40,29 +40,32 @@ QJsonObject InfoOperations::myJianyi(const ServiceRequest &request)
         QString refusal;
         const std::optional<AccountStore::User> user = m_accounts.signedIn(request, &refusal);
         if (!user)
-            return Reply::refuse(refusal);
+            return ReplyEnvelope::refuse(refusal);
         uid = user->uid;
     }
     const QString mobile = request.text(QStringLiteral("mobile")).trimmed();
     const QString qq = request.text(QStringLiteral("qq")).trimmed();
     if (mobile.isEmpty() && qq.isEmpty())
-        return Reply::refuse(QStringLiteral("请填写QQ号或手机号码，方便我们联系您"));
+        return ReplyEnvelope::refuse(QStringLiteral("请填写QQ号或手机号码，方便我们联系您"));
     if (!qq.isEmpty() && !InputRules::isQQ(qq))
-        return Reply::refuse(QStringLiteral("QQ号格式不正确"));
+        return ReplyEnvelope::refuse(QStringLiteral("QQ号格式不正确"));
     if (!mobile.isEmpty() && !InputRules::isMobile(mobile))
-        return Reply::refuse(QStringLiteral("手机号码格式不正确"));
+        return ReplyEnvelope::refuse(QStringLiteral("手机号码格式不正确"));
     const QString content = request.decoded(QStringLiteral("content")).trimmed();
     if (content.size() < InputRules::MinFeedbackCharacters)
-        return Reply::refuse(QStringLiteral("意见反馈至少需要%1个字符").arg(InputRules::MinFeedbackCharacters));
+        return ReplyEnvelope::refuse(QStringLiteral("意见反馈至少需要%1个字符").arg(InputRules::MinFeedbackCharacters));
+    if (content.size() > InputRules::MaxFeedbackCharacters)
+        return ReplyEnvelope::refuse(QStringLiteral("意见反馈不能超过%1个字符").arg(InputRules::MaxFeedbackCharacters));
     bool ok = false;
     m_db.run(QStringLiteral("INSERT INTO feedback (uid, mobile, qq, content, created_at) VALUES (?, ?, ?, ?, ?)"),
              {uid, mobile, qq, content, QDateTime::currentSecsSinceEpoch()}, &ok);
-    return ok ? Reply::ok(QJsonValue::Null) : Reply::refuse(QString::fromUtf8(Reply::InternalError));
+    return ok ? ReplyEnvelope::ok(QJsonValue::Null)
+              : ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
 }
 
 QJsonObject InfoOperations::getversion(const ServiceRequest &request) const
 {
-    return Reply::ok(QJsonObject{
+    return ReplyEnvelope::ok(QJsonObject{
         {QStringLiteral("v"), m_options.version},
         {QStringLiteral("d"), QStringLiteral("新增H5小游戏“我玩过的”记录|礼包领取更快更稳定|修复若干已知问题")},
         {QStringLiteral("u"), downloadPage(request)},
@@ -72,7 +75,7 @@ QJsonObject InfoOperations::getversion(const ServiceRequest &request) const
 
 QJsonObject InfoOperations::sharejson(const ServiceRequest &request) const
 {
-    return Reply::ok(QJsonObject{
+    return ReplyEnvelope::ok(QJsonObject{
         {QStringLiteral("icon"), request.baseUrl() + QStringLiteral("/img/") + PictureMaker::shareIconName()},
         {QStringLiteral("wxg"), QStringLiteral("Ovenda游戏盒：好玩的手游和H5小游戏都在这里")},
         {QStringLiteral("wxt"), QStringLiteral("Ovenda游戏盒")},

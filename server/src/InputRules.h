@@ -13,4 +13,6 @@ public:
     [[nodiscard]] static bool isQQ(const QString &text); // 5 to 12 digits, no leading 0
 
     static constexpr int MinFeedbackCharacters = 20;
+    // A few screens of text; more is no feedback a person wrote.
+    static constexpr int MaxFeedbackCharacters = 500;
 };

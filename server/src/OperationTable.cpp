@@ -1,6 +1,6 @@
 #include "OperationTable.h"
 
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 
 void OperationTable::add(const QString &api, const Operation &operation)
 {
@@ -18,7 +18,7 @@ QFuture<QJsonObject> OperationTable::answer(const ServiceRequest &request) const
     const QString api = request.api();
     const auto operation = m_operations.constFind(api);
     if (operation == m_operations.cend())
-        return QtFuture::makeReadyFuture(Reply::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数")
-                                                                     : QStringLiteral("未知的接口：%1").arg(api)));
+        return QtFuture::makeReadyFuture(ReplyEnvelope::refuse(
+            api.isEmpty() ? QStringLiteral("请求缺少api参数") : QStringLiteral("未知的接口：%1").arg(api)));
     return (*operation)(request);
 }

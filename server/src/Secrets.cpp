@@ -22,9 +22,14 @@ QByteArray passwordDigest(const QString &password, const QByteArray &salt)
 }
 } // namespace
 
+QByteArray Secrets::newSalt()
+{
+    return randomBytes(16);
+}
+
 Secrets::StoredPassword Secrets::protect(const QString &password)
 {
-    const QByteArray salt = randomBytes(16);
+    const QByteArray salt = newSalt();
     return {salt, passwordDigest(password, salt)};
 }
 

@@ -4,7 +4,7 @@
 #include <QString>
 
 // How the service keeps secrets out of its files: passwords as salted PBKDF2 digests,
-// session tokens and SMS codes only as SHA-256 digests.
+// session tokens as SHA-256 digests, SMS codes as SHA-256 digests under a salt of their own.
 class Secrets
 {
 public:
@@ -22,5 +22,6 @@ public:
 
     [[nodiscard]] static QString newToken(); // 32 hexadecimal digits from the system's random source
     [[nodiscard]] static QString newSmsCode(); // 6 decimal digits
+    [[nodiscard]] static QByteArray newSalt(); // 16 bytes from the system's random source
     [[nodiscard]] static QString digest(const QString &secret);
 };

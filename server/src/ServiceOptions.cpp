@@ -52,8 +52,35 @@ QString ServiceOptions::parse(const QStringList &arguments)
         QStringLiteral("idle-timeout"),
         QStringLiteral("Seconds a connection may send nothing, mid-request or between requests, before it is closed."),
         QStringLiteral("S"), QString::number(idleSeconds));
+    const QCommandLineOption requestOption(
+        QStringLiteral("request-timeout"),
+        QStringLiteral("Seconds a whole request head, and then a whole body, may take to arrive, however it trickles."),
+        QStringLiteral("S"), QString::number(requestSeconds));
+    const QCommandLineOption perAddressOption(
+        QStringLiteral("max-connections-per-address"),
+        QStringLiteral("Open connections one client address may hold; 0 for no cap (behind a load balancer)."),
+        QStringLiteral("N"), QString::number(connectionsPerAddress));
+    const QCommandLineOption minuteOption(
+        QStringLiteral("throttle-minute"),
+        QStringLiteral("Seconds in a minute of the login and SMS-code limits (for tests; default 60)."),
+        QStringLiteral("S"), QString::number(throttleMinute));
+    const QCommandLineOption sessionOption(QStringLiteral("session-lifetime"),
+                                           QStringLiteral("Seconds a login's token stays valid (default 30 days)."),
+                                           QStringLiteral("S"), QString::number(sessionSeconds));
+    const QCommandLineOption databaseOption(
+        QStringLiteral("database"),
+        QStringLiteral("A PostgreSQL database shared by several instances: postgresql://user@host:port/dbname"
+                       " (or ?host=/socket/dir); the password is best left to PGPASSWORD or ~/.pgpass."
+                       " Without it, an SQLite file in the data directory."),
+        QStringLiteral("URL"));
+    const QCommandLineOption publicOption(
+        QStringLiteral("public-url"),
+        QStringLiteral("Scheme, host and port clients reach the service at, for the addresses in replies"
+                       " (default http://127.0.0.1:PORT)."),
+        QStringLiteral("URL"));
     parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
-                       todayOption, idleOption});
+                       todayOption, idleOption, requestOption, perAddressOption, minuteOption, sessionOption,
+                       databaseOption, publicOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
@@ -75,6 +102,44 @@ QString ServiceOptions::parse(const QStringList &arguments)
         return QStringLiteral("--idle-timeout wants a number of seconds from 1 to 3600, not \"%1\"")
             .arg(parser.value(idleOption));
     idleSeconds = idleValue;
+    const struct
+    {
+        const QCommandLineOption &option;
+        int *value;
+        int lowest, highest;
+        const char *unit;
+    } numbers[] = {
+        {requestOption, &requestSeconds, 1, 3600, "a number of seconds"},
+        {perAddressOption, &connectionsPerAddress, 0, 1000000, "a number"},
+        {minuteOption, &throttleMinute, 1, 3600, "a number of seconds"},
+        {sessionOption, &sessionSeconds, 1, 10 * 365 * 24 * 3600, "a number of seconds"},
+    };
+    for (const auto &number : numbers) {
+        const QString text = parser.value(number.option);
+        const int value = text.toInt(&ok);
+        if (!ok || value < number.lowest || value > number.highest)
+            return QStringLiteral("--%1 wants %2 from %3 to %4, not \"%5\"")
+                .arg(number.option.names().constFirst(), QLatin1String(number.unit))
+                .arg(number.lowest)
+                .arg(number.highest)
+                .arg(text);
+        *number.value = value;
+    }
+    database = parser.value(databaseOption);
+    if (!database.isEmpty()) {
+        DatabaseLocation location;
+        if (const QString problem = DatabaseLocation::parse(database, &location); !problem.isEmpty())
+            return problem;
+    }
+    if (parser.isSet(publicOption)) {
+        const QUrl url(parser.value(publicOption), QUrl::StrictMode);
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+            || url.host().isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/")) || url.hasQuery())
+            return QStringLiteral("--public-url wants a scheme, host and port such as http://games.example.com:8645,"
+                                  " not \"%1\"")
+                .arg(parser.value(publicOption));
+        publicUrl = url.toString(QUrl::RemovePath | QUrl::RemoveUserInfo);
+    }
     if (parser.isSet(todayOption)) {
         today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
         if (!today.isValid())

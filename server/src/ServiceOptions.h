@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceDatabase.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -15,6 +17,12 @@ struct ServiceOptions
     int pageSize = 10; // records per page of the paged lists
     QDate today; // the day the opening schedule calls today; null: the clock's
     int idleSeconds = 30; // a connection that sends nothing for this long is closed
+    int requestSeconds = 10; // the most a whole head, and then a whole body, may take to arrive
+    int connectionsPerAddress = 256; // open connections one client address may hold; 0: no cap
+    int throttleMinute = 60; // seconds in a minute of the guessing and flooding limits (tests shorten it)
+    int sessionSeconds = 30 * 24 * 3600; // a login's token works this long
+    QString database; // postgresql://…; empty: the SQLite file in dataDir
+    QString publicUrl; // scheme, host and port the replies' addresses use; empty: http://127.0.0.1:<port>
     QByteArray signKey; // the same keys the client signs and enciphers with
     QByteArray desKey;
 

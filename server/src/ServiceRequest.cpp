@@ -2,9 +2,10 @@
 
 #include <QUrl>
 
-ServiceRequest::ServiceRequest(EnvelopeReader::Result envelope, QString baseUrl)
+ServiceRequest::ServiceRequest(EnvelopeReader::Result envelope, QString baseUrl, QString clientAddress)
     : m_envelope(std::move(envelope))
     , m_baseUrl(std::move(baseUrl))
+    , m_clientAddress(std::move(clientAddress))
 {
 }
 

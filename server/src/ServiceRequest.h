@@ -10,10 +10,12 @@
 class ServiceRequest
 {
 public:
-    ServiceRequest(EnvelopeReader::Result envelope, QString baseUrl);
+    ServiceRequest(EnvelopeReader::Result envelope, QString baseUrl, QString clientAddress = {});
 
     [[nodiscard]] QString api() const { return text(QStringLiteral("api")); }
     [[nodiscard]] QString baseUrl() const { return m_baseUrl; }
+    // Where the request came from, for the limits on guessing and flooding.
+    [[nodiscard]] QString clientAddress() const { return m_clientAddress; }
 
     // The value as sent; the client writes an absent text as "(null)", read here as empty.
     [[nodiscard]] QString text(const QString &key) const;
@@ -26,4 +28,5 @@ public:
 private:
     EnvelopeReader::Result m_envelope;
     QString m_baseUrl;
+    QString m_clientAddress;
 };

@@ -5,50 +5,70 @@
 
 #include <QDateTime>
 
-VerificationCodes::VerificationCodes(ServiceDatabase &db)
+namespace {
+QString codeDigest(const QByteArray &salt, const QString &code)
+{
+    return Secrets::digest(QString::fromLatin1(salt.toHex()) + code);
+}
+} // namespace
+
+VerificationCodes::VerificationCodes(ServiceDatabase &db, qint64 daySeconds)
     : m_db(db)
+    , m_daySeconds(daySeconds)
 {
 }
 
 QString VerificationCodes::issue(const QString &purpose, const QString &target)
 {
     const QString code = Secrets::newSmsCode();
+    const QByteArray salt = Secrets::newSalt();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     bool ok = false;
-    m_db.run(
-        QStringLiteral("INSERT OR REPLACE INTO verification_codes (purpose, target, code_hash, expires_at, attempts)"
-                       " VALUES (?, ?, ?, ?, 0)"),
-        {purpose, target, Secrets::digest(purpose + target + code), QDateTime::currentSecsSinceEpoch() + ValidSeconds},
-        &ok);
+    // The tries already spent stay with the new code.
+    m_db.run(QStringLiteral("INSERT INTO verification_codes (purpose, target, salt, code_hash, expires_at, attempts,"
+                            " attempts_since) VALUES (?, ?, ?, ?, ?, 0, ?) ON CONFLICT (purpose, target) DO UPDATE"
+                            " SET salt = excluded.salt, code_hash = excluded.code_hash,"
+                            " expires_at = excluded.expires_at"),
+             {purpose, target, salt, codeDigest(salt, code), now + ValidSeconds, now}, &ok);
     return ok ? code : QString();
 }
 
-VerificationCodes::Check VerificationCodes::use(const QString &purpose, const QString &target, const QString &code)
+VerificationCodes::Check VerificationCodes::use(const QString &purpose, const QString &target, const QString &code,
+                                                qint64 *waitSeconds)
 {
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT code_hash, expires_at, attempts FROM verification_codes"
-                                              " WHERE purpose = ? AND target = ?"),
-                               {purpose, target});
-    if (!query.next())
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const qint64 stale = now - m_daySeconds;
+    // The try is taken before the code is looked at, in one statement, so checks that come
+    // at once (on any instance) cannot share a try.
+    bool ok = false;
+    QSqlQuery taken
+        = m_db.run(QStringLiteral("UPDATE verification_codes SET"
+                                  " attempts = CASE WHEN attempts_since < ? THEN 1 ELSE attempts + 1 END,"
+                                  " attempts_since = CASE WHEN attempts_since < ? THEN ? ELSE attempts_since END"
+                                  " WHERE purpose = ? AND target = ? AND (attempts < ? OR attempts_since < ?)"),
+                   {stale, stale, now, purpose, target, MaxAttempts, stale}, &ok);
+    if (!ok)
         return Check::Missing;
-    if (query.value(1).toLongLong() < QDateTime::currentSecsSinceEpoch()) {
-        forget(purpose, target);
+    QSqlQuery row = m_db.run(QStringLiteral("SELECT salt, code_hash, expires_at, attempts_since FROM"
+                                            " verification_codes WHERE purpose = ? AND target = ?"),
+                             {purpose, target});
+    if (!row.next())
+        return Check::Missing;
+    if (taken.numRowsAffected() < 1) {
+        if (waitSeconds)
+            *waitSeconds = qMax<qint64>(1, row.value(3).toLongLong() + m_daySeconds - now);
+        return Check::TooManyTries;
+    }
+    if (row.value(2).toLongLong() < now)
         return Check::Expired;
-    }
-    if (query.value(0).toString() == Secrets::digest(purpose + target + code)) {
-        forget(purpose, target);
-        return Check::Ok;
-    }
-    if (query.value(2).toInt() + 1 >= MaxAttempts)
-        forget(purpose, target);
-    else
-        m_db.run(
-            QStringLiteral("UPDATE verification_codes SET attempts = attempts + 1 WHERE purpose = ? AND target = ?"),
-            {purpose, target});
-    return Check::Wrong;
-}
-
-void VerificationCodes::forget(const QString &purpose, const QString &target)
-{
-    m_db.run(QStringLiteral("DELETE FROM verification_codes WHERE purpose = ? AND target = ?"), {purpose, target});
+    const QString digest = row.value(1).toString();
+    if (digest != codeDigest(row.value(0).toByteArray(), code))
+        return Check::Wrong;
+    // Spent by whoever deletes it first.
+    QSqlQuery spent
+        = m_db.run(QStringLiteral("DELETE FROM verification_codes WHERE purpose = ? AND target = ? AND code_hash = ?"),
+                   {purpose, target, digest}, &ok);
+    return ok && spent.numRowsAffected() == 1 ? Check::Ok : Check::Missing;
 }
 
 QString VerificationCodes::message(Check check)
@@ -62,6 +82,8 @@ QString VerificationCodes::message(Check check)
         return QStringLiteral("验证码已过期，请重新获取");
     case Check::Wrong:
         return QStringLiteral("验证码错误");
+    case Check::TooManyTries:
+        return QStringLiteral("验证码错误次数过多");
     }
     return {};
 }

@@ -4,26 +4,29 @@
 
 class ServiceDatabase;
 
-// SMS codes: one live code per purpose and target (an account or a phone number),
-// valid for five minutes, spent by its first correct use and void after five wrong tries.
+// SMS codes: one live code per purpose and target (an account or a phone number), valid for
+// five minutes and spent by its first correct use. Each code is kept as a digest under a salt
+// of its own. Every check costs one of MaxAttempts tries, and a new code does not bring new
+// tries: the count holds across codes until a code is spent, or a day after the first try.
 class VerificationCodes
 {
 public:
-    enum class Check { Ok, Missing, Expired, Wrong };
+    enum class Check { Ok, Missing, Expired, Wrong, TooManyTries };
 
     static constexpr int ValidSeconds = 5 * 60;
     static constexpr int MaxAttempts = 5;
 
-    explicit VerificationCodes(ServiceDatabase &db);
+    // `daySeconds`: how long the count of tries holds.
+    VerificationCodes(ServiceDatabase &db, qint64 daySeconds);
 
     // A new code replacing any earlier one; empty when it could not be stored.
     QString issue(const QString &purpose, const QString &target);
-    // Checks a code; a correct one is spent.
-    Check use(const QString &purpose, const QString &target, const QString &code);
+    // Checks a code; a correct one is spent. With TooManyTries, `waitSeconds` says until when.
+    Check use(const QString &purpose, const QString &target, const QString &code, qint64 *waitSeconds = nullptr);
 
     [[nodiscard]] static QString message(Check check); // for the user, in Chinese
 
 private:
-    void forget(const QString &purpose, const QString &target);
     ServiceDatabase &m_db;
+    qint64 m_daySeconds;
 };

@@ -10,13 +10,46 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QSocketNotifier>
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 int fail(const QString &text)
 {
     std::fprintf(stderr, "ovenda-service: %s\n", text.toUtf8().constData());
     return 1;
+}
+
+// SIGTERM and SIGINT reach the event loop through a socket pair: a signal handler may only write a byte.
+int signalPipe[2] = {-1, -1};
+
+void onStopSignal(int)
+{
+    const char byte = 1;
+    (void)!::write(signalPipe[0], &byte, 1);
+}
+
+QString watchStopSignals(CatalogueServer &server)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+        return QStringLiteral("cannot set up the signal handling");
+    auto *notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &server);
+    QObject::connect(notifier, &QSocketNotifier::activated, &server, [&server, notifier] {
+        char byte = 0;
+        (void)!::read(signalPipe[1], &byte, 1);
+        notifier->setEnabled(false);
+        server.stop([] { QCoreApplication::exit(0); });
+    });
+    struct sigaction action = {};
+    action.sa_handler = onStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return {};
 }
 } // namespace
 
@@ -33,22 +66,29 @@ int main(int argc, char *argv[])
         fail(problem);
         return 2;
     }
-    const QString databasePath = options.dataDir + QStringLiteral("/catalogue.db");
+    DatabaseLocation location;
+    if (!options.database.isEmpty()) {
+        (void)DatabaseLocation::parse(options.database, &location); // checked with the options
+    } else {
+        location.path = options.dataDir + QStringLiteral("/catalogue.db");
+        if (options.reset && QFile::exists(location.path) && !QFile::remove(location.path))
+            return fail(QStringLiteral("cannot delete %1 for --reset").arg(location.path));
+    }
     const QString picturesDir = options.dataDir + QStringLiteral("/pictures");
-    if (options.reset && QFile::exists(databasePath) && !QFile::remove(databasePath))
-        return fail(QStringLiteral("cannot delete %1 for --reset").arg(databasePath));
     if (const QString problem = PrivateFolder::prepare(options.dataDir); !problem.isEmpty())
         return fail(problem);
 
     ServiceDatabase db;
-    if (const QString problem = db.open(databasePath); !problem.isEmpty())
+    if (const QString problem = db.open(location, options.reset); !problem.isEmpty())
         return fail(problem);
     if (db.isEmpty()) {
         const QString catalogue = options.contentDir + QStringLiteral("/data/catalogue.json");
         if (const QString problem = CatalogueSeeder(db).seed(catalogue); !problem.isEmpty())
             return fail(problem);
-        ServiceLog::line(QStringLiteral("seeded %1 from %2").arg(databasePath, catalogue));
+        ServiceLog::line(QStringLiteral("seeded ") + location.describe() + QStringLiteral(" from ") + catalogue);
     }
+    if (const QString problem = db.endSetup(); !problem.isEmpty())
+        return fail(problem);
     if (const QString problem = PictureMaker(picturesDir).makeMissing(db); !problem.isEmpty())
         return fail(problem);
 
@@ -56,6 +96,8 @@ int main(int argc, char *argv[])
     const quint16 port = server.start();
     if (port == 0)
         return fail(QStringLiteral("cannot listen on 127.0.0.1:%1 (is another service using it?)").arg(options.port));
+    if (const QString problem = watchStopSignals(server); !problem.isEmpty())
+        return fail(problem);
     std::printf("ovenda-service: serving http://127.0.0.1:%u%s\n", unsigned(port), AppConfig::EndpointPath);
     std::fflush(stdout);
     return QGuiApplication::exec();

@@ -12,9 +12,23 @@ RawHttpClient::RawHttpClient(QObject *parent)
     connect(&m_socket, &QTcpSocket::errorOccurred, this, [this] { m_closed = true; });
 }
 
-void RawHttpClient::connectTo(const QUrl &service)
+void RawHttpClient::connectTo(const QUrl &service, const QHostAddress &from)
 {
+    if (!from.isNull())
+        m_socket.bind(from);
     m_socket.connectToHost(service.host(), quint16(service.port()));
+}
+
+bool RawHttpClient::sendNow(const QByteArray &bytes)
+{
+    if (m_socket.state() != QAbstractSocket::ConnectedState && !m_socket.waitForConnected(60000))
+        return false;
+    m_socket.write(bytes);
+    while (m_socket.bytesToWrite() > 0) {
+        if (!m_socket.waitForBytesWritten(60000))
+            return false;
+    }
+    return true;
 }
 
 void RawHttpClient::send(const QByteArray &bytes)

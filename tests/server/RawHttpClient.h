@@ -15,8 +15,12 @@ class RawHttpClient : public QObject
 public:
     explicit RawHttpClient(QObject *parent = nullptr);
 
-    void connectTo(const QUrl &service);
+    // From `from` when given (any 127.x.y.z address is this machine too): a client address of its own.
+    void connectTo(const QUrl &service, const QHostAddress &from = QHostAddress());
     void send(const QByteArray &bytes);
+    // Sends and waits until the bytes have left for the service; false when the connection broke.
+    bool sendNow(const QByteArray &bytes);
+    void close() { m_socket.abort(); }
     // Sends `count` bytes of filler, waiting for each piece to leave; false when the connection broke.
     bool stream(qint64 count);
     // A POST of `body` to the operation endpoint, as one piece of bytes.

@@ -5,14 +5,58 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QVariantList>
+#include <memory>
+
+// The database one test's services use. Without OVENDA_TEST_DATABASE, nothing: each service
+// keeps an SQLite file in its data directory. With it (postgresql://user@host:port/dbname, the
+// password in PGPASSWORD), a fresh database on that server, dropped again at the end.
+class TestDatabase
+{
+public:
+    TestDatabase();
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    [[nodiscard]] bool isPostgres() const { return !m_url.isEmpty(); }
+    // What --database is given; empty for SQLite.
+    [[nodiscard]] QString url() const { return m_url; }
+    // Why the database could not be made; empty when it was.
+    [[nodiscard]] QString problem() const { return m_problem; }
+    // Arguments that point a service at it.
+    [[nodiscard]] QStringList arguments() const;
+    // PostgreSQL: stops taking connections and ends those it has (true), or takes them again (false).
+    bool cutOff(bool off);
+
+private:
+    QString m_url;
+    QString m_name;
+    QString m_problem;
+};
 
 // Runs ovenda-service on a free port with a temporary data directory, for one test.
 class ServiceProcess
 {
 public:
-    // With a data directory, that one is used (and kept); without, a temporary one.
-    explicit ServiceProcess(const QString &dataDir = {});
+    // With a data directory, that one is used (and kept); without, a temporary one. With a
+    // database, that one is used (shared with other services); without, one of its own.
+    explicit ServiceProcess(const QString &dataDir = {}, std::shared_ptr<TestDatabase> database = {});
     ~ServiceProcess();
+
+    [[nodiscard]] std::shared_ptr<TestDatabase> database() const { return m_database; }
+    [[nodiscard]] bool usesPostgres() const { return m_database->isPostgres(); }
+    // Runs a statement on its database from the test, with bound values; false (with a warning) when it failed.
+    bool execute(const QString &sql, const QVariantList &values = {});
+    // The first column of the first row of a query on its database, or an invalid value.
+    [[nodiscard]] QVariant queryValue(const QString &sql, const QVariantList &values = {});
+    // Everything it keeps: the files in its data directory and, on PostgreSQL, a dump of the database.
+    [[nodiscard]] QByteArray storedData();
+    // The most file descriptors it may hold, set before start().
+    void setFileLimit(int descriptors) { m_fileLimit = descriptors; }
+    // Sends it SIGTERM (unless it has ended) and waits for it to end; its exit code, or -1 when
+    // it did not end or was ended by a signal.
+    int terminate();
 
     // Sets a variable of the environment it starts in.
     void setEnvironmentValue(const QString &name, const QString &value);
@@ -38,6 +82,8 @@ private:
 
     QTemporaryDir m_data;
     QString m_dataDir;
+    std::shared_ptr<TestDatabase> m_database;
+    int m_fileLimit = 0;
     QProcess m_process;
     QString m_log;
     QUrl m_url;

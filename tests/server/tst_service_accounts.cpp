@@ -51,6 +51,21 @@ class ServiceAccountsTest : public QObject
         return reply.value("data").toObject().value("token").toString();
     }
 
+    // Asks for a recovery code for the account until one is sent: its phone may just have had
+    // one, and gets one a minute (a second here).
+    static bool codeSent(const QString &name)
+    {
+        bool sent = false;
+        return QTest::qWaitFor(
+            [&] {
+                sent = sent || state(call([&](SuccessBlock ok, FailureBlock fail) {
+                                   SC::getCode(name, QString(), nullptr, ok, fail);
+                               })) == QLatin1String("ok");
+                return sent;
+            },
+            60000);
+    }
+
     void remember(const QJsonObject &reply)
     {
         const QString token = reply.value("data").toObject().value("token").toString();
@@ -79,7 +94,8 @@ class ServiceAccountsTest : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_service.start(), qPrintable(m_service.log()));
+        // Seconds for minutes: a phone may get its next code a second after the last.
+        QVERIFY2(m_service.start({"--throttle-minute", "1"}), qPrintable(m_service.log()));
         TestEnvironment::useService(m_service.url(), 30000);
         m_secrets << "demo1234";
     }
@@ -237,9 +253,7 @@ private Q_SLOTS:
     void passwordRecoveryWithSmsCode()
     {
         // The recovery screen percent-encodes the account name of its code request.
-        QCOMPARE(state(call(
-                     [](SuccessBlock ok, FailureBlock fail) { SC::getCode("%64emo", QString(), nullptr, ok, fail); })),
-                 QString("ok"));
+        QVERIFY(codeSent("%64emo"));
         const QString code = m_service.smsCode("138****8000");
         QCOMPARE(code.size(), 6);
         const QString wrong = code == "000000" ? "111111" : "000000";
@@ -256,17 +270,26 @@ private Q_SLOTS:
         QCOMPARE(state(login("demo", "Recovered-77")), QString("ok"));
     }
 
-    void recoveryNeedsABoundPhone()
+    void recoveryDoesNotTellWhichNamesExist()
     {
         QCOMPARE(state(registerUser("张三丰", "Taiji-Sword-1")), QString("ok"));
-        // Sent percent-encoded as the recovery screen does, and found.
-        QCOMPARE(msg(call([](SuccessBlock ok, FailureBlock fail) {
-                     SC::getCode("%E5%BC%A0%E4%B8%89%E4%B8%B0", QString(), nullptr, ok, fail);
-                 })),
-                 QString("该账号未绑定手机号，无法找回密码"));
-        QCOMPARE(
-            msg(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("nobody", QString(), nullptr, ok, fail); })),
-            QString("该账号不存在"));
+        // A name without a bound phone (sent percent-encoded, as the recovery screen does)
+        // and a name nobody has get the same refusal...
+        const auto askCode = [](const QString &name) {
+            return ServiceCall::run(
+                [=](SuccessBlock ok, FailureBlock fail) { SC::getCode(name, QString(), nullptr, ok, fail); });
+        };
+        const QString cannot = "该账号不存在或未绑定手机号，无法找回密码";
+        QCOMPARE(msg(askCode("%E5%BC%A0%E4%B8%89%E4%B8%B0")), cannot);
+        QCOMPARE(msg(askCode("nobody")), cannot);
+        // ...and a new password for a name nobody has is refused as for a name with no code sent.
+        const auto reset = [](const QString &name) {
+            return ServiceCall::run([=](SuccessBlock ok, FailureBlock fail) {
+                SC::getBackPassword(name, "Taiji-Sword-2", "123456", nullptr, ok, fail);
+            });
+        };
+        QCOMPARE(msg(reset("nobody")), QString("请先获取验证码"));
+        QCOMPARE(msg(reset("张三丰")), QString("请先获取验证码"));
     }
 
     void bindingAPhone()
@@ -403,9 +426,7 @@ private Q_SLOTS:
         QCOMPARE(state(login("scanner1", "Scan-Pass-1414")), QString("ok"));
         const QJsonObject pack = giftPage("", "", 2).first().toObject();
         QCOMPARE(state(claim("scanner2", second, pack["cardid"].toString(), pack["gameid"].toString())), QString("ok"));
-        QCOMPARE(
-            state(call([](SuccessBlock ok, FailureBlock fail) { SC::getCode("demo", QString(), nullptr, ok, fail); })),
-            QString("ok"));
+        QVERIFY(codeSent("demo"));
         const QString code = m_service.smsCode("138****8000");
         m_secrets << "Scan-Recovered-1732";
         QCOMPARE(state(call([&](SuccessBlock ok, FailureBlock fail) {
@@ -415,13 +436,7 @@ private Q_SLOTS:
         QVERIFY(m_service.logCaughtUp());
 
         QVERIFY(m_secrets.size() > 10);
-        QByteArray stored;
-        QDirIterator files(m_service.dataDir(), QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            QFile file(files.next());
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            stored += file.readAll();
-        }
+        const QByteArray stored = m_service.storedData();
         QVERIFY(stored.contains("scanner1")); // the scan does read the accounts
         const QByteArray log = m_service.log().toUtf8();
         QVERIFY(log.contains("api=login"));

@@ -333,18 +333,36 @@ private Q_SLOTS:
         }
     }
 
-    void addressesFollowTheHostAsked()
+    void addressesAreThePublicOneWhateverTheHostSays_data()
     {
-        QNetworkRequest request(m_service.endpoint());
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("base"); // empty: the address the service listens on
+        QTest::newRow("default") << QStringList() << QString();
+        QTest::newRow("configured") << QStringList{"--public-url", "https://games.example.com:8443"}
+                                    << "https://games.example.com:8443";
+    }
+
+    void addressesAreThePublicOneWhateverTheHostSays()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, base);
+        ServiceProcess service;
+        QVERIFY2(service.start(arguments), qPrintable(service.log()));
+        if (base.isEmpty())
+            base = service.url().toString();
+        // A client (or an attacker) naming another host does not get its name back in the addresses.
+        QNetworkRequest request(service.endpoint());
         request.setHeader(QNetworkRequest::ContentTypeHeader, "application/x-www-form-urlencoded");
-        request.setRawHeader("Host", "box.example:8645");
+        request.setRawHeader("Host", "evil.example:8645");
         QNetworkReply *reply = m_manager.post(
             request, "data=" + QUrl::toPercentEncoding(*SC::jiami("api=gameinfo&gameid=1001&id=&plat_id=2&tgid=8999")));
         QSignalSpy done(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
             done.wait(60000);
         const QJsonObject game = QJsonDocument::fromJson(reply->readAll()).object().value("data").toObject();
-        QVERIFY(game.value("gameicon").toString().startsWith("http://box.example:8645/img/"));
+        QVERIFY2(game.value("gameicon").toString().startsWith(base + "/img/"),
+                 qPrintable(game.value("gameicon").toString()));
+        QVERIFY(game.value("apkdir").toString().startsWith(base + "/index.php/"));
         reply->deleteLater();
     }
 

@@ -1,11 +1,15 @@
-// The service's account operations in this process, where the password derivations they
-// start can be counted: an unknown name costs the same derivation as a known one.
+// The service's parts in this process: the password derivations the account operations
+// start can be counted (an unknown name costs the same derivation as a known one, and one
+// client only gets so many at once), and a connection's answer can be seen leaving.
 #include "AccountOperations.h"
 #include "AccountStore.h"
+#include "HttpConnection.h"
 #include "OperationTable.h"
-#include "Reply.h"
+#include "ReplyEnvelope.h"
 #include "ServiceDatabase.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,12 +21,17 @@ class ServicePartsTest : public QObject
     std::unique_ptr<AccountOperations> m_accounts;
     OperationTable m_table;
 
-    QJsonObject answer(const QList<QPair<QString, QString>> &pairs)
+    QFuture<QJsonObject> ask(const QList<QPair<QString, QString>> &pairs, const QString &client = "127.0.0.1")
     {
         EnvelopeReader::Result envelope;
         envelope.status = EnvelopeReader::Status::Ok;
         envelope.pairs = pairs;
-        const QFuture<QJsonObject> reply = m_table.answer(ServiceRequest(envelope, "http://127.0.0.1"));
+        return m_table.answer(ServiceRequest(envelope, "http://127.0.0.1", client));
+    }
+
+    QJsonObject answer(const QList<QPair<QString, QString>> &pairs)
+    {
+        const QFuture<QJsonObject> reply = ask(pairs);
         // The derivation ends on a worker thread and its answer is made on this one.
         [&] { QTRY_VERIFY_WITH_TIMEOUT(reply.isFinished(), 120000); }();
         return reply.isFinished() ? reply.result() : QJsonObject();
@@ -32,7 +41,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QCOMPARE(m_db.open(m_dir.filePath("catalogue.db")), QString());
+        DatabaseLocation location;
+        location.path = m_dir.filePath("catalogue.db");
+        QCOMPARE(m_db.open(location), QString());
+        QCOMPARE(m_db.endSetup(), QString());
         QVERIFY(AccountStore(m_db).create("known", Secrets::protect("right-password"), "8999"));
         m_accounts = std::make_unique<AccountOperations>(m_db);
         m_accounts->addTo(m_table);
@@ -62,7 +74,56 @@ private Q_SLOTS:
         const QJsonObject reply = answer({{"api", "login"}, {"username", username}, {"password", password}});
         QCOMPARE(m_accounts->derivations(), before + 1);
         QCOMPARE(reply.value("msg").toString(), msg);
-        QCOMPARE(Reply::isOk(reply), msg.isEmpty());
+        QCOMPARE(ReplyEnvelope::isOk(reply), msg.isEmpty());
+    }
+
+    void oneClientGetsOnlySoManyDerivationsAtOnce()
+    {
+        // Asked one after the other on this thread, none of them can end in between.
+        const int before = m_accounts->derivations();
+        QList<QFuture<QJsonObject>> replies;
+        for (int i = 0; i < PasswordWork::PerClient + 3; ++i)
+            replies << ask({{"api", "login"}, {"username", QString("crowd%1").arg(i)}, {"password", "guess"}},
+                           "10.0.0.1");
+        QCOMPARE(m_accounts->derivations(), before + PasswordWork::PerClient);
+        for (int i = PasswordWork::PerClient; i < replies.size(); ++i) {
+            QVERIFY(replies.at(i).isFinished());
+            QCOMPARE(replies.at(i).result().value("msg").toString(), QString("请求过于频繁，请稍后再试"));
+        }
+        // Another client is not turned away.
+        const QFuture<QJsonObject> other
+            = ask({{"api", "login"}, {"username", "known"}, {"password", "right-password"}}, "10.0.0.2");
+        QCOMPARE(m_accounts->derivations(), before + PasswordWork::PerClient + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(other.isFinished(), 120000);
+        QVERIFY(ReplyEnvelope::isOk(other.result()));
+        for (const QFuture<QJsonObject> &reply : std::as_const(replies))
+            QTRY_VERIFY_WITH_TIMEOUT(reply.isFinished(), 120000);
+    }
+
+    void anAnswerLeavesAsSoonAsItIsReady()
+    {
+        QTcpServer listener;
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        QTcpSocket client;
+        client.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+        QVERIFY(client.waitForConnected(30000));
+        QVERIFY(listener.waitForNewConnection(30000));
+        QTcpSocket *accepted = listener.nextPendingConnection();
+        client.write("GET /ready HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY(client.waitForBytesWritten(30000));
+        QVERIFY(accepted->waitForReadyRead(30000));
+        // The request is read and answered as the connection is made; the answer must then be
+        // with the system already, not waiting in the socket for the event loop to come round
+        // (in a burst, that is after every other connection of the batch).
+        new HttpConnection(
+            accepted,
+            [](const HttpRequest &) {
+                return QtFuture::makeReadyFuture(HttpReply{200, "text/plain", "ready", {}});
+            },
+            {8192, 60000, 60000}, this);
+        QCOMPARE(accepted->bytesToWrite(), qint64(0));
+        QVERIFY(client.bytesAvailable() > 0 || client.waitForReadyRead(30000));
+        QVERIFY(client.readAll().startsWith("HTTP/1.1 200 OK"));
     }
 };
 

@@ -5,6 +5,7 @@
 #include "service/ServerController.h"
 
 #include <QJsonArray>
+#include <QPasswordDigestor>
 #include <QtTest>
 #include <sys/stat.h>
 
@@ -54,6 +55,26 @@ private Q_SLOTS:
         QTest::newRow("idle timeout 0") << QStringList{"--idle-timeout", "0"} << "--idle-timeout wants a number";
         QTest::newRow("idle timeout not a number")
             << QStringList{"--idle-timeout", "soon"} << "--idle-timeout wants a number";
+        QTest::newRow("request timeout 0")
+            << QStringList{"--request-timeout", "0"} << "--request-timeout wants a number";
+        QTest::newRow("negative connection cap")
+            << QStringList{"--max-connections-per-address", "-1"} << "--max-connections-per-address wants a number";
+        QTest::newRow("throttle minute 0")
+            << QStringList{"--throttle-minute", "0"} << "--throttle-minute wants a number";
+        QTest::newRow("session lifetime not a number")
+            << QStringList{"--session-lifetime", "forever"} << "--session-lifetime wants a number";
+        QTest::newRow("database of another kind")
+            << QStringList{"--database", "mysql://u@h/db"} << "--database wants postgresql://";
+        QTest::newRow("database without a name")
+            << QStringList{"--database", "postgresql://u@localhost:5432/"} << "names no database";
+        QTest::newRow("database without a host")
+            << QStringList{"--database", "postgresql:///ovenda"} << "names no host";
+        QTest::newRow("socket directory not absolute")
+            << QStringList{"--database", "postgresql://u@/ovenda?host=run"} << "directory of the server's socket";
+        QTest::newRow("public address with a path")
+            << QStringList{"--public-url", "http://games.example.com/box"} << "--public-url wants";
+        QTest::newRow("public address of another scheme")
+            << QStringList{"--public-url", "ftp://games.example.com"} << "--public-url wants";
     }
 
     void badCommandLinesExplainThemselves()
@@ -95,8 +116,9 @@ private Q_SLOTS:
     void dataSurvivesARestartButNotAReset()
     {
         QTemporaryDir data;
+        const auto database = std::make_shared<TestDatabase>();
         {
-            ServiceProcess service(data.path());
+            ServiceProcess service(data.path(), database);
             QVERIFY(service.start());
             TestEnvironment::useService(service.url(), 30000);
             QCOMPARE(ServiceCall::run([](SuccessBlock ok, FailureBlock fail) {
@@ -107,16 +129,77 @@ private Q_SLOTS:
                      QString("ok"));
         }
         {
-            ServiceProcess service(data.path());
+            ServiceProcess service(data.path(), database);
             QVERIFY(service.start());
             TestEnvironment::useService(service.url(), 30000);
             QCOMPARE(login("keeper", "Keep-Me-42").value("state").toString(), QString("ok"));
         }
-        ServiceProcess service(data.path());
+        ServiceProcess service(data.path(), database);
         QVERIFY(service.start({"--reset"}));
         TestEnvironment::useService(service.url(), 30000);
         QCOMPARE(login("keeper", "Keep-Me-42").value("msg").toString(), QString("用户名或密码错误"));
         QCOMPARE(login("demo", "demo1234").value("state").toString(), QString("ok"));
+    }
+
+    void aDatabaseOfTheEarlierLayoutIsBroughtUpToDate()
+    {
+        ServiceProcess service;
+        if (service.usesPostgres())
+            QSKIP("the earlier layout only ever lived in SQLite files");
+        // The file as the service wrote it before its schema had a version: a user with a
+        // session and a claimed gift code, and no catalogue yet.
+        const QStringList earlier{
+            "CREATE TABLE gift_codes (cardid TEXT NOT NULL, code TEXT NOT NULL, uid INTEGER, claimed_at INTEGER)",
+            "CREATE UNIQUE INDEX one_code_per_user ON gift_codes (cardid, uid)",
+            "CREATE TABLE users (uid INTEGER PRIMARY KEY, username TEXT NOT NULL UNIQUE, salt BLOB NOT NULL,"
+            " hash BLOB NOT NULL, mob TEXT NOT NULL DEFAULT '', tgid TEXT NOT NULL, created_at INTEGER NOT NULL)",
+            "CREATE TABLE sessions (token_hash TEXT PRIMARY KEY, uid INTEGER NOT NULL, created_at INTEGER NOT NULL)",
+            "CREATE TABLE verification_codes (purpose TEXT NOT NULL, target TEXT NOT NULL, code_hash TEXT NOT NULL,"
+            " expires_at INTEGER NOT NULL, attempts INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (purpose, target))",
+        };
+        for (const QString &statement : earlier)
+            QVERIFY(service.execute(statement));
+        const QByteArray salt(16, 's');
+        const QByteArray hash
+            = QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, "Old-Pass-1", salt, 100000, 32);
+        const QString token = "00112233445566778899aabbccddeeff";
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        QVERIFY(service.execute("INSERT INTO users VALUES (1, 'veteran', ?, ?, '', '8999', ?)", {salt, hash, now}));
+        QVERIFY(service.execute(
+            "INSERT INTO sessions VALUES (?, 1, ?)",
+            {QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex()), now}));
+        QVERIFY(service.execute("INSERT INTO gift_codes VALUES ('5001', 'KEPT-FROM-BEFORE', 1, ?)", {now * 1000}));
+        QVERIFY(service.execute("INSERT INTO verification_codes VALUES ('bind', '13912345678', 'x', ?, 0)", {now}));
+
+        QVERIFY2(service.start(), qPrintable(service.log()));
+        QCOMPARE(service.queryValue("SELECT MAX(version) FROM schema_version").toInt(), 2);
+        TestEnvironment::useService(service.url(), 30000);
+        // The session from before still works, and so does the password; the claimed code is still theirs.
+        const QJsonArray mine = ServiceCall::run([&](SuccessBlock ok, FailureBlock fail) {
+                                    SC::getMyGiftList("2", "veteran", token, nullptr, ok, fail);
+                                })
+                                    .value("data")
+                                    .toArray();
+        QCOMPARE(mine.size(), 1);
+        QCOMPARE(mine.at(0)["card"].toString(), QString("KEPT-FROM-BEFORE"));
+        QCOMPARE(mine.at(0)["cardid"].toString(), QString("5001"));
+        QCOMPARE(login("veteran", "Old-Pass-1").value("state").toString(), QString("ok"));
+        QCOMPARE(login("demo", "demo1234").value("state").toString(), QString("ok")); // seeded on top
+    }
+
+    void aNewerSchemaIsRefused()
+    {
+        QTemporaryDir data;
+        ServiceProcess first(data.path());
+        QVERIFY2(first.start(), qPrintable(first.log()));
+        QCOMPARE(first.terminate(), 0);
+        // As a later release would leave it.
+        QVERIFY(first.execute("UPDATE schema_version SET version = 99"));
+        ServiceProcess second(data.path(), first.database());
+        QVERIFY(!second.start());
+        QCOMPARE(second.terminate(), 1);
+        QVERIFY2(second.log().contains("has schema version 99, newer than the 2 this ovenda-service knows"),
+                 qPrintable(second.log()));
     }
 
     void theDataFolderIsPrivate_data()
@@ -164,8 +247,9 @@ private Q_SLOTS:
             QCOMPARE(mode(entry.filePath()), entry.isDir() ? 0700 : 0600);
             files += entry.isFile() ? 1 : 0;
         }
-        QVERIFY(QFile::exists(folder + "/catalogue.db"));
-        QVERIFY(files > 2); // the database and pictures
+        if (!service.usesPostgres())
+            QVERIFY(QFile::exists(folder + "/catalogue.db"));
+        QVERIFY(files > 2); // the database and pictures, or pictures alone
     }
 
     void aBrokenCatalogueLeavesNothingHalfLoaded()
@@ -177,11 +261,13 @@ private Q_SLOTS:
         catalogue.write(R"({"genres": [{"genre_id": "1", "genre_name": "x"}], "games": [{"id": 1}]})");
         catalogue.close();
         QTemporaryDir data;
-        const Run broken = run({"--port", "0", "--data", data.path(), "--content", content.path()});
+        const auto database = std::make_shared<TestDatabase>();
+        const Run broken = run(QStringList{"--port", "0", "--data", data.path(), "--content", content.path()}
+                               + database->arguments());
         QCOMPARE(broken.exitCode, 1);
         QVERIFY2(broken.err.contains("games[0] has no \"gameid\""), broken.err.constData());
         // The next start with the real content seeds from scratch.
-        ServiceProcess service(data.path());
+        ServiceProcess service(data.path(), database);
         QVERIFY(service.start());
         TestEnvironment::useService(service.url(), 30000);
         QCOMPARE(

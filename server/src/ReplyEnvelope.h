@@ -5,7 +5,7 @@
 #include <QString>
 
 // The reply envelope every operation answers with: state, data, msg.
-class Reply
+class ReplyEnvelope
 {
 public:
     [[nodiscard]] static QJsonObject ok(const QJsonValue &data);
