@@ -1,6 +1,5 @@
 import QtQuick
 import Ovenda.Kit
-import Ovenda.Account
 
 // The SMS-code button: its title, touchability and opacity follow the screen kind's countdown.
 Rectangle {

@@ -28,9 +28,6 @@ public:
     // accepted it and the session now holds the reply's user.
     static bool reLogin();
 
-    // Kept for callers of the account API; the service offers nothing to fetch here.
-    static void getUserInfo() { }
-
     // After a successful login, registration or password change: the user of the reply's
     // `data` with autologin 1 and the password used becomes the session user and is
     // remembered under `rememberAs`.

@@ -32,7 +32,6 @@ public:
     // twice, summed as a float.
     [[nodiscard]] static float megabytesOnDisk();
     Q_INVOKABLE void clear();
-    Q_INVOKABLE void refreshSize() { Q_EMIT sizeChanged(); }
 
     QNetworkAccessManager *create(QObject *parent) override;
 

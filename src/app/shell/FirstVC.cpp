@@ -26,11 +26,6 @@ void FirstVC::scrollViewDidScroll(qreal offsetX, qreal width)
     Q_EMIT currentPageChanged();
 }
 
-bool FirstVC::startButtonContains(qreal y, qreal height)
-{
-    return y >= height / 2 && y <= height;
-}
-
 void FirstVC::startTapped()
 {
     Q_EMIT presentMainTabs();

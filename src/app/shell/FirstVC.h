@@ -23,8 +23,6 @@ public:
 
     // The paging view scrolled to offset x in a view width wide.
     Q_INVOKABLE void scrollViewDidScroll(qreal offsetX, qreal width);
-    // Whether a touch at y on the third page, in a screen height high, hits the start button.
-    [[nodiscard]] Q_INVOKABLE static bool startButtonContains(qreal y, qreal height);
     Q_INVOKABLE void startTapped();
 
 Q_SIGNALS:
