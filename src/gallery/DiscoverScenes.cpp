@@ -21,6 +21,13 @@ QObject *serverScreen(const GalleryStage &stage)
 }
 
 // A search-tab scene: the tab shown, then `steps` on its screen.
+// A tap on the filter bar's button (zxBtn, zkBtn, lxBtn, zmBtn): the view keeps which panel shows.
+void tapFilter(const GalleryStage &stage, const char *button)
+{
+    if (QQuickItem *item = stage.find(QString::fromLatin1(button)))
+        QMetaObject::invokeMethod(item, "clicked");
+}
+
 GalleryScene searchScene(const QString &name, const QString &caption,
                          const std::function<void(const GalleryStage &, QObject *)> &steps = {})
 {
@@ -63,23 +70,23 @@ QList<GalleryScene> searchScenes()
                                   QMetaObject::invokeMethod(search, "search", Q_ARG(QString, QStringLiteral("星")));
                               }));
     scenes.append(searchScene(QStringLiteral("search-sort"), QStringLiteral("Search: the sort panel over the tabs"),
-                              [](const GalleryStage &, QObject *search) {
-                                  QMetaObject::invokeMethod(search, "to_zx");
-                                  QMetaObject::invokeMethod(search, "to_zk");
-                              }));
-    scenes.append(searchScene(QStringLiteral("search-letter"), QStringLiteral("Search: the letter panel, S chosen"),
-                              [](const GalleryStage &stage, QObject *search) {
-                                  QMetaObject::invokeMethod(search, "to_zm");
-                                  if (auto *panel
-                                      = stage.find(QStringLiteral("wordView"))->property("item").value<QObject *>())
-                                      panel->setProperty("chosenIndex", 'S' - 'A'); // as the tap on "S" leaves it
-                                  QMetaObject::invokeMethod(search, "chooseWord", Q_ARG(QString, QStringLiteral("S")));
-                                  GalleryStage::wait(600);
-                                  QMetaObject::invokeMethod(search, "to_zm");
+                              [](const GalleryStage &stage, QObject *) {
+                                  tapFilter(stage, "zxBtn");
+                                  tapFilter(stage, "zkBtn");
                               }));
     scenes.append(
-        searchScene(QStringLiteral("search-genre"), QStringLiteral("Search: the genre panel"),
-                    [](const GalleryStage &, QObject *search) { QMetaObject::invokeMethod(search, "to_lx"); }));
+        searchScene(QStringLiteral("search-letter"), QStringLiteral("Search: the letter panel, S chosen"),
+                    [](const GalleryStage &stage, QObject *search) {
+                        tapFilter(stage, "zmBtn");
+                        if (auto *panel = stage.find(QStringLiteral("wordView"))->property("item").value<QObject *>())
+                            panel->setProperty("chosenIndex", 'S' - 'A'); // as the tap on "S" leaves it
+                        if (auto *panel = stage.find(QStringLiteral("wordView"))->property("item").value<QObject *>())
+                            QMetaObject::invokeMethod(panel, "chooseWord", Q_ARG(QString, QStringLiteral("S")));
+                        GalleryStage::wait(600);
+                        tapFilter(stage, "zmBtn");
+                    }));
+    scenes.append(searchScene(QStringLiteral("search-genre"), QStringLiteral("Search: the genre panel"),
+                              [](const GalleryStage &stage, QObject *) { tapFilter(stage, "lxBtn"); }));
     scenes.append(searchScene(QStringLiteral("search-h5"), QStringLiteral("Search: H5dov results, no filter bar"),
                               [](const GalleryStage &, QObject *search) {
                                   QMetaObject::invokeMethod(search, "segmentClick", Q_ARG(int, 1));

@@ -95,7 +95,8 @@ QList<GalleryScene> homeScenes()
 
     GalleryScene share{QStringLiteral("home-share"), QStringLiteral("Share panel over the dimmed tabs")};
     share.prepare = [](const GalleryStage &stage) {
-        QMetaObject::invokeMethod(stage.screen(QStringLiteral("homeView")), "share");
+        auto *sharing = stage.screen(QStringLiteral("homeView"))->property("sharing").value<QObject *>();
+        QMetaObject::invokeMethod(sharing, "share");
     };
     scenes.append(share);
 
