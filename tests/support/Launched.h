@@ -20,6 +20,7 @@ struct Launched
 
     explicit Launched(AppContext &context)
     {
+        QmlScene::failOnOurQmlWarnings();
         engine->addImportPath(QStringLiteral("qrc:/"));
         launch = std::make_unique<AppLaunch>(context, engine.get(), appWindowUrl(), QSize(375, 667));
     }

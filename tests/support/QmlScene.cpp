@@ -3,13 +3,24 @@
 #include "app/kit/ItemSearch.h"
 
 #include <QQmlComponent>
+#include <QRegularExpression>
 #include <QTest>
 
 QmlScene::QmlScene(QQmlEngine *engine, QSize size)
     : m_engine(engine)
     , m_window(std::make_unique<QQuickWindow>())
 {
+    failOnOurQmlWarnings();
     m_window->resize(size);
+}
+
+void QmlScene::failOnOurQmlWarnings()
+{
+    // A TypeError, a binding loop or an unknown property in our QML is a fault of the test
+    // that caused it, also while its scene is torn down. A picture that cannot be fetched is
+    // not: its placeholder stays, as drawn.
+    QTest::failOnWarning(
+        QRegularExpression(QStringLiteral("^qrc:/(Ovenda|test)/[^ ]*:\\d+(:\\d+)?: (?!QML (QQuick)?Image: )")));
 }
 
 bool QmlScene::load(const QByteArray &qml, const QVariantMap &initialProperties)

@@ -11,6 +11,8 @@ class QmlScene
 {
 public:
     explicit QmlScene(QQmlEngine *engine, QSize size = {375, 667});
+    // Makes the running test function fail on any warning our QML prints.
+    static void failOnOurQmlWarnings();
 
     // Loads QML text as the window's content, created with `initialProperties`; false (with
     // a warning) on errors.
