@@ -38,9 +38,15 @@ QNetworkReply *postToEndpoint(const QByteArray &body)
 }
 
 // Whether the transfer itself broke (refused, reset, cut short, timed out, cancelled), as
-// opposed to a whole reply whose HTTP status is an error.
-bool transferBroke(const QNetworkReply *reply)
+// opposed to a whole reply whose HTTP status is an error. `body` is everything read.
+bool transferBroke(const QNetworkReply *reply, const QByteArray &body)
 {
+    // Qt 6.4 can finish a reply whose peer reset the connection before the declared length
+    // with no error at all, so the length is checked whatever the error says. A reply
+    // without a length (chunked, or decompressed, which drops the header) is left alone.
+    const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (declared.isValid() && body.size() < declared.toLongLong())
+        return true;
     switch (reply->error()) {
     case QNetworkReply::NoError:
         return false;
@@ -83,14 +89,15 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
                 UserFeedback::current().hideLoading();
             const bool callerAlive = !guarded || guard;
             const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            const QByteArray body = reply->readAll();
             // A 200 status line followed by a broken transfer is no reply.
-            if (status != 200 || transferBroke(reply)) {
+            if (status != 200 || transferBroke(reply, body)) {
                 qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
                 UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
             } else {
                 QJsonValue value;
                 QString error;
-                if (Json::parseValue(reply->readAll(), &value, &error)) {
+                if (Json::parseValue(body, &value, &error)) {
                     if (callerAlive && success)
                         success(value);
                 } else {
@@ -166,7 +173,7 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QByteArray bytes = reply->readAll();
-    if (!bytes.isEmpty() && !transferBroke(reply.get()))
+    if (!bytes.isEmpty() && !transferBroke(reply.get(), bytes))
         return bytes;
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();

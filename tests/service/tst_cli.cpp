@@ -95,6 +95,38 @@ private Q_SLOTS:
             QVERIFY(run.err.contains("获取网络数据失败，请检查您的网络"));
     }
 
+    // A body short of its declared length, then a reset right after the last byte: Qt may
+    // finish such a reply without an error, only some of the time, so each case runs often.
+    void cutReplyFailsTheCall_data()
+    {
+        QTest::addColumn<QStringList>("call");
+        QTest::addColumn<TestPeer::Response>("response");
+        const QByteArray whole = "{\"state\":\"ok\",\"data\":{\"token\":\"t\"},\"msg\":\"\"}";
+        const auto complete
+            = TestPeer::Response::raw(200, whole, "application/json").overstated(1000).resetAfter(int(whole.size()));
+        const auto cut = TestPeer::Response::raw(200, whole, "application/json").resetAfter(20);
+        const QStringList version{"call", "getVersion"};
+        const QStringList login{"call", "synchronousLogin", "demo", "p1"};
+        QTest::newRow("whole json declared longer") << version << complete;
+        QTest::newRow("cut json") << version << cut;
+        QTest::newRow("blocking login, whole json declared longer") << login << complete;
+        QTest::newRow("blocking login, cut json") << login << cut;
+    }
+
+    void cutReplyFailsTheCall()
+    {
+        QFETCH(QStringList, call);
+        QFETCH(TestPeer::Response, response);
+        m_peer.setDefault(response);
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            const Run run = cli(service() + call);
+            QCOMPARE(run.exitCode, 3);
+            QCOMPARE(run.out, QByteArray());
+            QVERIFY(run.err.contains("获取网络数据失败"));
+        }
+        m_peer.setDefault(TestPeer::Response::ok(QJsonValue::Null));
+    }
+
     void synchronousLoginUsesTheRawForm()
     {
         m_peer.enqueue(TestPeer::Response::ok(QJsonObject{{"token", "abc"}}));

@@ -40,6 +40,22 @@ class TransportTest : public QObject
             [&outcome](const QString &) { ++outcome.failures; });
     }
 
+    // A status line, a body short of its declared length, then a reset right after the last
+    // byte. Qt may finish such a reply without an error, and does so only some of the time:
+    // each shape is tried several times.
+    static void cutReplies()
+    {
+        QTest::addColumn<Response>("response");
+        const QJsonObject envelope{{"state", "ok"}, {"data", QJsonArray{1}}, {"msg", ""}};
+        const qsizetype whole = QJsonDocument(envelope).toJson(QJsonDocument::Compact).size();
+        QTest::newRow("whole json, 1000 bytes declared more")
+            << Response::json(envelope).overstated(1000).resetAfter(int(whole));
+        QTest::newRow("whole json, 1 byte declared more")
+            << Response::json(envelope).overstated(1).resetAfter(int(whole));
+        QTest::newRow("json cut after 14 bytes") << Response::json(envelope).resetAfter(14);
+    }
+    static constexpr int Attempts = 10;
+
     // Short enough that a silent peer ends a test quickly, and far above any scripted delay.
     static constexpr int TimeoutMs = 3000;
 
@@ -121,6 +137,41 @@ private Q_SLOTS:
         QCOMPARE(toasts.size(), toast ? 1 : 0);
         if (toast)
             QCOMPARE(toasts.first().first().toString(), NetworkToast);
+        m_peer.setDefault(Response::ok(QJsonValue::Null));
+    }
+
+    void cutReplyIsNoReply_data() { cutReplies(); }
+
+    void cutReplyIsNoReply()
+    {
+        QFETCH(Response, response);
+        m_peer.setDefault(response);
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
+            QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+            Outcome outcome;
+            version(outcome);
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10 * TimeoutMs);
+            QCOMPARE(outcome.successes, 0);
+            QCOMPARE(outcome.failures, 0);
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), NetworkToast);
+        }
+        m_peer.setDefault(Response::ok(QJsonValue::Null));
+    }
+
+    void cutReplyToTheBlockingLoginAlerts_data() { cutReplies(); }
+
+    void cutReplyToTheBlockingLoginAlerts()
+    {
+        QFETCH(Response, response);
+        m_peer.setDefault(response);
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
+            QVERIFY(!HTTP::httpRequest("data=x").has_value());
+            QCOMPARE(alerts.size(), 1);
+            QCOMPARE(alerts.first().at(2).toString(), QString("获取网络数据失败，请检查您的手机的网络。"));
+        }
         m_peer.setDefault(Response::ok(QJsonValue::Null));
     }
 

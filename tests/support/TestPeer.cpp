@@ -86,6 +86,13 @@ TestPeer::Response TestPeer::Response::stallAfter(int bytes) const
     return endingAfter(bytes, Ending::Stall);
 }
 
+TestPeer::Response TestPeer::Response::overstated(int bytes) const
+{
+    Response r = *this;
+    r.overstatedBy = bytes;
+    return r;
+}
+
 TestPeer::Response TestPeer::Response::dripped(int intervalMs) const
 {
     Response r = *this;
@@ -268,7 +275,7 @@ void TestPeer::answer(QTcpSocket *socket, const Response &response)
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(response.body.size() + response.overstatedBy) + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (response.dripMs > 0) {
         socket->write(head);

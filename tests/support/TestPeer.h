@@ -32,11 +32,13 @@ public:
         bool held = false;
         // How a reply may break after its status line: only `sentBytes` of the body go out
         // (all when negative), then the connection ends as `ending` says; or the body is
-        // dripped a byte every `dripMs`.
+        // dripped a byte every `dripMs`. `Content-Length` claims `overstatedBy` bytes more
+        // than the body has.
         enum class Ending { Close, Reset, Stall };
         int sentBytes = -1;
         Ending ending = Ending::Close;
         int dripMs = 0;
+        int overstatedBy = 0;
 
         static Response json(const QJsonValue &value, int status = 200);
         static Response ok(const QJsonValue &data); // {"state":"ok","data":…,"msg":""}
@@ -51,6 +53,7 @@ public:
         Response stallAfter(int bytes) const; // sends that much, then nothing, never closing
         Response dripped(int intervalMs) const; // one byte of the body at a time
         Response endingAfter(int bytes, Ending ending) const;
+        Response overstated(int bytes) const; // declares that many bytes more than the body
     };
 
     struct Request
