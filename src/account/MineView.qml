@@ -51,23 +51,17 @@ Rectangle {
         fillMode: Image.PreserveAspectCrop
         source: Theme.picture("zbk_mine_bg")
     }
-    Image {
+    RoundPicture {
         id: head
         objectName: "head"
         x: (page.width - 120) / 2
         y: 25
         width: 50
         height: 50
-        sourceSize.width: 100
-        sourceSize.height: 100
         source: Theme.picture("zbk_mine_head")
-        Rectangle {
-            anchors.fill: parent
-            radius: 25
-            color: "transparent"
-            border.width: 3
-            border.color: Theme.brand
-        }
+        radius: 25
+        borderWidth: 3
+        borderColor: Theme.brand
     }
     Text {
         id: nameLab

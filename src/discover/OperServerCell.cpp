@@ -2,13 +2,14 @@
 
 #include "app/platform/ToolClass.h"
 #include "catalogue/CatalogueCodes.h"
+#include "store/RecordMapping.h"
 
 namespace {
-// The record's time text as the row reads it: whole seconds as a 32-bit integer, 0 when
-// it is not a number.
+// The record's time text read like any number in a reply ("1717160400.0" is 1717160400),
+// so the time shown and the reminder's key name the same second.
 qint32 secondsOf(const QString &time)
 {
-    return time.toInt();
+    return RecordMapping::integerOfText(time);
 }
 } // namespace
 

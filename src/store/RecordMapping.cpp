@@ -34,23 +34,27 @@ int integerOf(const QJsonValue &value)
         const double d = value.toDouble();
         return std::isfinite(d) ? int(qBound(double(INT_MIN), std::trunc(d), double(INT_MAX))) : 0;
     }
-    case QJsonValue::String: {
-        // Like a C integer reading: leading blanks, an optional sign, then digits.
-        const QString text = value.toString().trimmed();
-        qsizetype end = 0;
-        if (end < text.size() && (text.at(end) == u'-' || text.at(end) == u'+'))
-            ++end;
-        while (end < text.size() && text.at(end).isDigit() && text.at(end).unicode() < 128)
-            ++end;
-        bool ok = false;
-        const qlonglong n = text.left(end).toLongLong(&ok);
-        return ok ? int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX))) : 0;
-    }
+    case QJsonValue::String:
+        return integerOfText(value.toString());
     case QJsonValue::Bool:
         return value.toBool() ? 1 : 0;
     default:
         return 0;
     }
+}
+
+int integerOfText(const QString &text)
+{
+    // Like a C integer reading: leading blanks, an optional sign, then digits.
+    const QString trimmed = text.trimmed();
+    qsizetype end = 0;
+    if (end < trimmed.size() && (trimmed.at(end) == u'-' || trimmed.at(end) == u'+'))
+        ++end;
+    while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
+        ++end;
+    bool ok = false;
+    const qlonglong n = trimmed.left(end).toLongLong(&ok);
+    return ok ? int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX))) : 0;
 }
 
 void fill(void *gadget, const QMetaObject &meta, const QJsonObject &dict, const QHash<QString, QString> &replacements)

@@ -16,4 +16,8 @@ void fill(void *gadget, const QMetaObject &meta, const QJsonObject &dict,
 
 [[nodiscard]] QString textOf(const QJsonValue &value);
 [[nodiscard]] int integerOf(const QJsonValue &value);
+// Text read as a number the way integer fields read it: leading blanks, an optional sign,
+// then the digits up to the first other character ("12.5" is 12, "12x" is 12), held to the
+// int range; 0 when no digit leads.
+[[nodiscard]] int integerOfText(const QString &text);
 } // namespace RecordMapping

@@ -138,6 +138,43 @@ private Q_SLOTS:
         QCOMPARE(text(scene->find("versionLine")), QString("当前版本：1.0"));
     }
 
+    // The user picture is cut round: outside its circle the header shows through, inside it
+    // the picture does.
+    void userPictureIsRound()
+    {
+        const auto scene = openMine();
+        QVERIFY(scene);
+        QVERIFY(settled(*scene));
+        QQuickItem *head = scene->find("head");
+        const QRectF drawn = onScreen(head);
+        QCOMPARE(drawn.size(), QSizeF(50, 50));
+
+        const QList<QPointF> corners{drawn.topLeft() + QPointF(1, 1), drawn.topRight() + QPointF(-2, 1),
+                                     drawn.bottomLeft() + QPointF(1, -2), drawn.bottomRight() + QPointF(-2, -2)};
+        const QPointF middle = drawn.center() + QPointF(0, 12); // the figure's shoulders
+        auto colours = [&](const QImage &shot) {
+            QList<QColor> at;
+            for (const QPointF &point : corners)
+                at.append(shot.pixelColor(point.toPoint()));
+            at.append(shot.pixelColor(middle.toPoint()));
+            return at;
+        };
+        head->setVisible(false);
+        const QList<QColor> header = colours(scene->grab());
+        head->setVisible(true);
+        // The picture is in once its middle no longer shows the header.
+        QTRY_VERIFY(colours(scene->grab()).constLast() != header.constLast());
+        const QImage shot = scene->grab();
+        const QList<QColor> withPicture = colours(shot);
+        for (int i = 0; i < corners.size(); ++i)
+            QVERIFY2(withPicture.at(i) == header.at(i),
+                     qPrintable(QStringLiteral("corner %1: %2, the header there is %3")
+                                    .arg(i)
+                                    .arg(withPicture.at(i).name(), header.at(i).name())));
+        // The 3-point ring in the brand colour along the edge.
+        QCOMPARE(shot.pixelColor(QPointF(drawn.center().x(), drawn.top() + 1.5).toPoint()), QColor(0xf9, 0x69, 0x69));
+    }
+
     void loginIsPresentedOverTheTabsAndClosesWithItsSession()
     {
         UserHelper::startSession("laoyonghu", userReply("laoyonghu", "t0"), "p0");

@@ -315,7 +315,7 @@ private Q_SLOTS:
     void codeIsColouredFromItsFifthCharacter()
     {
         QCOMPARE(MyGiftVC::codeLine(QStringLiteral("A<B>")),
-                 QStringLiteral("激活码：<span style=\"color:#ffb23c\">A&lt;B&gt;</span>"));
+                 QStringLiteral("激活码：<font color=\"#ffb23c\">A&lt;B&gt;</font>"));
     }
 };
 

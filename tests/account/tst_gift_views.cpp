@@ -8,6 +8,7 @@
 #include "store/TempData.h"
 
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -46,6 +47,21 @@ QJsonObject claimed(const QString &name, const QString &card, const QString &you
             {"card", card},
             {"youxiaoqi", youxiaoqi},
             {"gameicon", "http://127.0.0.1:1/i.png"}};
+}
+// Points of a part of the picture drawn in (about) one colour: text edges blend into the
+// white card, so a little way off still counts.
+int pointsIn(const QImage &shot, const QRect &area, QColor colour)
+{
+    constexpr int Near = 24;
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor at = shot.pixelColor(x, y);
+            if (qAbs(at.red() - colour.red()) <= Near && qAbs(at.green() - colour.green()) <= Near
+                && qAbs(at.blue() - colour.blue()) <= Near)
+                ++count;
+        }
+    return count;
 }
 } // namespace
 
@@ -132,6 +148,31 @@ private Q_SLOTS:
         scene.click(scene.findUnder(scene.find(QStringLiteral("myGiftRow1")), QStringLiteral("copyButton")));
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("BBBB-2222"));
         QCOMPARE(log.texts, QStringList{"激活码已复制到剪切板"});
+    }
+
+    void codeIsDrawnInTheHighlightColourAfterItsLabel()
+    {
+        m_peer->respond(QStringLiteral("mycardstrlist"),
+                        Response::ok(QJsonArray{claimed("新手礼包", "W<1-1&1", "2099-12-31")}));
+        QmlScene scene(&m_engine, {375, 603});
+        QVERIFY(scene.load(view("MyGiftView")));
+        QTRY_VERIFY(scene.find(QStringLiteral("myGiftRow0")));
+        QQuickItem *line = scene.findUnder(scene.find(QStringLiteral("myGiftRow0")), QStringLiteral("desLab"));
+        QVERIFY(line->property("text").toString().startsWith(QStringLiteral("激活码：")));
+
+        const QRect drawn = geometry(scene, line).toAlignedRect();
+        const int labelWidth =
+            qCeil(QFontMetricsF(line->property("font").value<QFont>()).horizontalAdvance(QStringLiteral("激活码：")));
+        const QRect label(drawn.left(), drawn.top(), labelWidth, drawn.height());
+        const QRect code(drawn.left() + labelWidth, drawn.top(), drawn.width() - labelWidth, drawn.height());
+        const QColor highlight(0xff, 0xb2, 0x3c);
+        const QColor grey(0x66, 0x66, 0x66);
+
+        QTRY_VERIFY(pointsIn(scene.grab(), code, highlight) > 0);
+        const QImage shot = scene.grab();
+        QVERIFY(pointsIn(shot, label, grey) > 0); // the label is drawn, in the text's grey
+        QCOMPARE(pointsIn(shot, label, highlight), 0);
+        QCOMPARE(pointsIn(shot, code, grey), 0);
     }
 
     void feedbackLaysOutAsDrawn()

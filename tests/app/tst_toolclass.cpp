@@ -97,10 +97,10 @@ private Q_SLOTS:
     void styledRanges()
     {
         QCOMPARE(ToolClass::labelColor("ab<c", ToolClass::colorWithHex(0xF96969), 4, 0),
-                 QString("<span style=\"color:#f96969\">ab&lt;c</span>"));
-        QCOMPARE(ToolClass::labelColor("共3个", Qt::red, 1, 1), QString("共<span style=\"color:#ff0000\">3</span>个"));
+                 QString("<font color=\"#f96969\">ab&lt;c</font>"));
+        QCOMPARE(ToolClass::labelColor("共3个", Qt::red, 1, 1), QString("共<font color=\"#ff0000\">3</font>个"));
         // Ranges past the end are cut, never a crash.
-        QCOMPARE(ToolClass::labelColor("ab", Qt::red, 10, 5), QString("ab<span style=\"color:#ff0000\"></span>"));
+        QCOMPARE(ToolClass::labelColor("ab", Qt::red, 10, 5), QString("ab<font color=\"#ff0000\"></font>"));
         QFont bold;
         bold.setBold(true);
         bold.setPixelSize(14);

@@ -267,6 +267,53 @@ private Q_SLOTS:
         QCOMPARE(cell.icon(), QStringLiteral("p"));
     }
 
+    // Times come as text; they are read like every other number in a reply (leading digits,
+    // held to the int range), and the bell names the same second the row shows.
+    void openingTimeIsReadLikeOtherNumbers_data()
+    {
+        QTest::addColumn<QString>("begintime");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("seconds");
+        QTest::newRow("whole seconds") << "1717160400"
+                                       << "21:00:00"
+                                       << "1717160400";
+        QTest::newRow("with a fraction") << "1717160400.0"
+                                         << "21:00:00"
+                                         << "1717160400";
+        QTest::newRow("blanks before, a letter after") << "  1717160400x"
+                                                       << "21:00:00"
+                                                       << "1717160400";
+        // 2100-01-01: past what an int holds, so it stops at its largest value.
+        QTest::newRow("past 2^31") << "4102444800"
+                                   << "11:14:07"
+                                   << "2147483647";
+        QTest::newRow("empty") << ""
+                               << "08:00:00"
+                               << "0";
+    }
+
+    void openingTimeIsReadLikeOtherNumbers()
+    {
+        QFETCH(QString, begintime);
+        QFETCH(QString, time);
+        QFETCH(QString, seconds);
+        const TimeZone zone("CST-8");
+
+        const GameModel mobile = GameModel::modelWithDict(
+            {{"gameid", "1001"}, {"gamename", "星海远征"}, {"begintime", begintime}, {"serverid", "3"}});
+        OperServerCell cell;
+        cell.setCellData(mobile);
+        QCOMPARE(cell.timeText(), time);
+        QCOMPARE(OperServerCell::openingOf(mobile).key, QStringLiteral("2:1001:3:") + seconds);
+        QCOMPARE(OperServerCell::openingOf(mobile).time, seconds.toLongLong());
+
+        const H5ServerModel h5 = H5ServerModel::modelWithDict(
+            {{"gameid", "3001"}, {"game", "泡泡龙"}, {"times", begintime}, {"serverid", "12"}});
+        cell.setCellData1(h5);
+        QCOMPARE(cell.timeText(), time);
+        QCOMPARE(OperServerCell::openingOf(h5).key, QStringLiteral("3:3001:12:") + seconds);
+    }
+
     void rowsOpenTheirGame()
     {
         OpenServerVC vc;

@@ -80,3 +80,11 @@ void QmlScene::drag(QPointF from, QPointF to) const
     }
     QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, to.toPoint(), 16);
 }
+
+QImage QmlScene::grab() const
+{
+    QImage shot = m_window->grabWindow();
+    if (shot.size() != m_window->size())
+        shot = shot.scaled(m_window->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return shot.convertToFormat(QImage::Format_RGB32);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -31,6 +32,10 @@ public:
     void click(QQuickItem *item) const;
     // Drags with the mouse from one point of the window to another, in steps.
     void drag(QPointF from, QPointF to) const;
+
+    // What the window shows now, one colour per point of the scene (device pixels scaled
+    // back), so that pixels are read at the same coordinates items are placed at.
+    [[nodiscard]] QImage grab() const;
 
 private:
     QQmlEngine *m_engine;

@@ -124,29 +124,33 @@ QVariant ToolClass::dictionaryWithJsonString(const QString &text)
 }
 
 namespace {
-QString styledRange(const QString &text, int length, int from, const QString &style)
+// The text escaped, with [from, from + length) between the two tags.
+QString styledRange(const QString &text, int length, int from, const QString &open, const QString &close)
 {
     const int start = qBound(0, from, int(text.size()));
     const int count = qBound(0, length, int(text.size()) - start);
-    return text.left(start).toHtmlEscaped() + QStringLiteral("<span style=\"%1\">").arg(style)
-           + text.mid(start, count).toHtmlEscaped() + QLatin1String("</span>")
+    return text.left(start).toHtmlEscaped() + open + text.mid(start, count).toHtmlEscaped() + close
            + text.mid(start + count).toHtmlEscaped();
 }
 } // namespace
 
 QString ToolClass::labelColor(const QString &text, const QColor &color, int length, int from)
 {
-    return styledRange(text, length, from, QStringLiteral("color:%1").arg(color.name()));
+    // <font color>, not a styled <span>: labels show this as Text.StyledText, which draws
+    // the one and silently drops the other.
+    return styledRange(text, length, from, QStringLiteral("<font color=\"%1\">").arg(color.name()),
+                       QStringLiteral("</font>"));
 }
 
 QString ToolClass::labelFont(const QString &text, const QFont &font, int length, int from)
 {
     const qreal size = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
     return styledRange(text, length, from,
-                       QStringLiteral("font-family:'%1';font-size:%2px;font-weight:%3")
+                       QStringLiteral("<span style=\"font-family:'%1';font-size:%2px;font-weight:%3\">")
                            .arg(font.family())
                            .arg(size)
-                           .arg(font.bold() ? 700 : 400));
+                           .arg(font.bold() ? 700 : 400),
+                       QStringLiteral("</span>"));
 }
 
 qreal ToolClass::getSpaceLabelHeight(const QString &text, const QFont &font, qreal width, qreal space)

@@ -44,7 +44,8 @@ public:
     [[nodiscard]] static QString dictionaryToJson(const QJsonValue &value);
     [[nodiscard]] static QVariant dictionaryWithJsonString(const QString &text);
 
-    // Styled text (Qt rich text) where [from, from + length) takes a colour or a font.
+    // Marked-up text where [from, from + length) takes a colour or a font. A Text shows
+    // labelColor's as Text.StyledText; labelFont's needs Text.RichText.
     [[nodiscard]] Q_INVOKABLE static QString labelColor(const QString &text, const QColor &color, int length, int from);
     [[nodiscard]] Q_INVOKABLE static QString labelFont(const QString &text, const QFont &font, int length, int from);
 
