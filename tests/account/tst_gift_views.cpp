@@ -161,8 +161,8 @@ private Q_SLOTS:
         QVERIFY(line->property("text").toString().startsWith(QStringLiteral("激活码：")));
 
         const QRect drawn = geometry(scene, line).toAlignedRect();
-        const int labelWidth =
-            qCeil(QFontMetricsF(line->property("font").value<QFont>()).horizontalAdvance(QStringLiteral("激活码：")));
+        const int labelWidth
+            = qCeil(QFontMetricsF(line->property("font").value<QFont>()).horizontalAdvance(QStringLiteral("激活码：")));
         const QRect label(drawn.left(), drawn.top(), labelWidth, drawn.height());
         const QRect code(drawn.left() + labelWidth, drawn.top(), drawn.width() - labelWidth, drawn.height());
         const QColor highlight(0xff, 0xb2, 0x3c);
