@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QTest>
 
 TestEnvironment::TestEnvironment(AppContext::Options options)
 {
@@ -16,8 +17,20 @@ TestEnvironment::TestEnvironment(AppContext::Options options)
     m_context = std::make_unique<AppContext>(std::move(options));
 }
 
+TestEnvironment::~TestEnvironment()
+{
+    settle();
+}
+
+void TestEnvironment::settle()
+{
+    // What a test left under way ends in its own context, not in the next test's.
+    QTest::qWaitFor([this] { return m_context->activity().inFlight() == 0; }, 5000);
+}
+
 AppContext &TestEnvironment::restart(AppContext::Options options)
 {
+    settle();
     options.config = AppConfig::current();
     m_context.reset();
     m_context = std::make_unique<AppContext>(std::move(options));

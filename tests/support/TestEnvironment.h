@@ -15,6 +15,9 @@ class TestEnvironment
 {
 public:
     explicit TestEnvironment(AppContext::Options options = {});
+    ~TestEnvironment();
+    TestEnvironment(const TestEnvironment &) = delete;
+    TestEnvironment &operator=(const TestEnvironment &) = delete;
     [[nodiscard]] AppContext &context() { return *m_context; }
     // A new context in place of the one running, as when the app starts again: nothing of
     // the session, the countdowns or the feedback stays; the configuration does.
@@ -29,6 +32,8 @@ public:
     [[nodiscard]] static QStringList filesContaining(const QString &dir, const QString &text);
 
 private:
+    void settle();
+
     QTemporaryDir m_home;
     std::unique_ptr<AppContext> m_context;
 };
