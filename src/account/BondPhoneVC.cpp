@@ -7,6 +7,8 @@
 #include "service/ServerController.h"
 #include "store/TempData.h"
 
+#include <QPointer>
+
 BondPhoneVC::BondPhoneVC(QObject *parent)
     : BaseVC(parent)
     , m_codeGate(new RequestGate(this))
@@ -31,18 +33,20 @@ void BondPhoneVC::bond()
     if (!pass)
         return;
     const QString mobile = typed(m_mobileText);
+    // Applied to the session even when the screen has gone meanwhile: the number is bound.
     ServerController::bondPhone(
-        user->username, typed(m_codeText), mobile, user->token, this,
-        [this, pass, name = user->username, mobile](const QJsonValue &reply) {
+        user->username, typed(m_codeText), mobile, user->token, TempData::sharedview(),
+        [screen = QPointer(this), pass, mobile, session = TempData::sessionNumber()](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             // A user who logged out meanwhile stays logged out.
-            if (auto bound = TempData::getuserdata(); bound && bound->username == name) {
+            if (auto bound = TempData::getuserdata(); bound && TempData::sessionNumber() == session) {
                 bound->mob = mobile;
                 TempData::setuserdata(bound);
             }
             ToolClass::showMessage(QStringLiteral("绑定成功"));
-            Q_EMIT pop();
+            if (screen)
+                Q_EMIT screen->pop();
         },
         [pass](const QString &error) { Reply::logError(error); });
 }

@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // Changing the logged-in user's password: the current and the new one go to the service,
-// the new one typed twice alike; once changed, the user is logged in again with it.
+// the new one typed twice alike; once changed, the user is logged in again with it. Both
+// replies are applied to the session even when the screen has gone meanwhile.
 class ChangePsdVC : public BaseVC
 {
     Q_OBJECT
@@ -23,8 +24,6 @@ public:
     [[nodiscard]] bool busy() const { return m_gate->busy(); }
 
     Q_INVOKABLE void change(); // "提交"
-    // The new login after an accepted change.
-    void login();
 
 Q_SIGNALS:
     void fieldsChanged();
@@ -34,7 +33,6 @@ Q_SIGNALS:
 private:
     // The change and the new login after it are one action: no second change meanwhile.
     RequestGate *m_gate;
-    RequestGate::Pass m_loginPass;
     QString m_psdText1;
     QString m_psdText2;
     QString m_psdText3;

@@ -58,7 +58,7 @@ void GetGiftVC::footerRefresh()
 void GetGiftVC::get(int index)
 {
     if (index >= 0 && index < giftAry()->count())
-        GiftClaim::claim(giftAry()->at<GiftModel>(index), this);
+        GiftClaim::claim(giftAry()->at<GiftModel>(index));
 }
 
 void GetGiftVC::getGift()

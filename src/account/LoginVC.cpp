@@ -2,8 +2,10 @@
 
 #include "LoginVCDelegate.h"
 #include "TypedText.h"
+#include "app/platform/ToolClass.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
+#include "store/TempData.h"
 #include "store/UserHelper.h"
 
 #include <QJsonObject>
@@ -64,6 +66,8 @@ void LoginVC::to_register()
     Q_EMIT registerViewShownChanged();
 }
 
+// Both replies belong to the session, not to the screen: a login or registration the user
+// sent finishes even when the screen has been closed meanwhile.
 void LoginVC::login()
 {
     const RequestGate::Pass pass = m_gate->enter();
@@ -72,10 +76,16 @@ void LoginVC::login()
     const QString username = typed(m_loginText1);
     const QString password = typed(m_loginText2);
     ServerController::loginWithUsername(
-        username, password, this,
-        [this, pass, username, password](const QJsonValue &reply) {
-            if (Reply::acceptOrShowMessage(reply) && startSession(username, reply, password))
-                Q_EMIT dismiss();
+        username, password, TempData::sharedview(),
+        [screen = QPointer(this), pass, username, password](const QJsonValue &reply) {
+            if (!Reply::acceptOrShowMessage(reply))
+                return;
+            if (!startSession(username, reply, password)) {
+                ToolClass::showMessage(QStringLiteral("登录失败，请稍后再试"));
+                return;
+            }
+            if (screen)
+                Q_EMIT screen->dismiss();
         },
         [pass](const QString &error) { Reply::logError(error); });
 }
@@ -88,20 +98,35 @@ void LoginVC::registerUser()
     const QString username = typed(m_registerText1);
     const QString password = typed(m_registerText2);
     ServerController::regWithUsername(
-        username, password, typed(m_registerText3), this,
-        [this, pass, username, password](const QJsonValue &reply) {
-            auto *delegate = qobject_cast<LoginVCDelegate *>(m_delegete.data());
+        username, password, typed(m_registerText3), TempData::sharedview(),
+        [screen = QPointer(this), pass, username, password](const QJsonValue &reply) {
+            auto *delegate = screen ? qobject_cast<LoginVCDelegate *>(screen->m_delegete.data()) : nullptr;
             if (!Reply::isOk(reply)) {
                 if (delegate)
                     delegate->registerFailed();
                 Reply::acceptOrShowMessage(reply);
                 return;
             }
-            if (!startSession(username, reply, password))
+            if (!startSession(username, reply, password)) {
+                // The account exists, but the reply brought no session to start with.
+                ToolClass::showMessage(QStringLiteral("注册成功，请登录"));
+                if (screen)
+                    screen->showLogin(username);
                 return;
-            Q_EMIT dismiss();
+            }
+            if (screen)
+                Q_EMIT screen->dismiss();
             if (delegate)
                 delegate->registerSuccess();
         },
         [pass](const QString &error) { Reply::logError(error); });
+}
+
+void LoginVC::showLogin(const QString &username)
+{
+    m_loginText1 = username;
+    m_loginText2.clear();
+    Q_EMIT fieldsChanged();
+    m_registerViewShown = false;
+    Q_EMIT registerViewShownChanged();
 }

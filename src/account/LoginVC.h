@@ -10,7 +10,8 @@
 // Logging in and registering: two panels, of which the login one shows first. What is typed
 // is sent as it stands; an accepted reply starts the session (the user remembered, the
 // secrets in the credential store) and closes the screen; a refusal shows the service's
-// message and keeps every field.
+// message and keeps every field. An accepted reply without a user is told as a failed login,
+// or, for a registration, as an account to log in to.
 class LoginVC : public BaseVC
 {
     Q_OBJECT
@@ -52,6 +53,9 @@ Q_SIGNALS:
     void pushForgetPsd();
 
 private:
+    // Back to the login panel with `username` filled in.
+    void showLogin(const QString &username);
+
     // One request at a time from either panel.
     RequestGate *m_gate;
     QString m_loginText1;

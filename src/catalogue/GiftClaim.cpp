@@ -8,7 +8,7 @@
 
 #include <QJsonObject>
 
-void GiftClaim::claim(const GiftModel &gift, const QObject *context)
+void GiftClaim::claim(const GiftModel &gift)
 {
     const auto user = TempData::getuserdata();
     if (!user) {
@@ -16,7 +16,7 @@ void GiftClaim::claim(const GiftModel &gift, const QObject *context)
         return;
     }
     ServerController::getGift(
-        CatalogueCodes::MobilePlatform, user->username, user->token, gift.cardid, gift.gameid, context,
+        CatalogueCodes::MobilePlatform, user->username, user->token, gift.cardid, gift.gameid, TempData::sharedview(),
         [](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;

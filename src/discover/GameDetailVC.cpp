@@ -84,7 +84,7 @@ void GameDetailVC::getGift(int tag)
         qCWarning(lcGameDetail) << "no gift pack at row" << tag;
         return;
     }
-    GiftClaim::claim(m_giftAry->at<GiftModel>(tag), this);
+    GiftClaim::claim(m_giftAry->at<GiftModel>(tag));
 }
 
 void GameDetailVC::tapHandle(int index)

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcPlayer, "ovenda.player")
 
@@ -28,12 +29,15 @@ PlayH5GameVC::~PlayH5GameVC()
 {
     if (!m_player)
         return;
-    // Gone with the screen (the app closing): the player is asked to end, then made to.
+    // Gone with the screen (the app closing): the player is asked to end, then made to, by
+    // the process object, which outlives the screen so that nothing here waits for it.
     m_player->disconnect(this);
     if (m_player->state() != QProcess::NotRunning) {
-        m_player->terminate();
-        if (!m_player->waitForFinished(3000))
-            m_player->kill();
+        QProcess *leaving = m_player.release();
+        leaving->setParent(QCoreApplication::instance());
+        connect(leaving, &QProcess::finished, leaving, &QObject::deleteLater);
+        QTimer::singleShot(KillAfterMs, leaving, &QProcess::kill);
+        leaving->terminate();
     }
     if (m_hidden)
         m_hidden->show();

@@ -35,6 +35,9 @@ public:
     // kept as it is.
     [[nodiscard]] static QString h5Channel(const QString &channel);
 
+    // How long a player asked to end is given before it is made to.
+    static constexpr int KillAfterMs = 3000;
+
     // The player program: beside the app's own executable.
     [[nodiscard]] static QString playerProgram();
 

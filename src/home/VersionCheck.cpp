@@ -1,5 +1,7 @@
 #include "VersionCheck.h"
 
+#include "store/RecordMapping.h"
+
 #include <QRegularExpression>
 
 namespace VersionCheck {
@@ -29,9 +31,6 @@ QStringList noteLines(const QJsonObject &updateDic)
 
 bool isForced(const QJsonObject &updateDic)
 {
-    const QJsonValue flag = updateDic.value(QLatin1String("f"));
-    if (flag.isDouble())
-        return flag.toInt() != 0;
-    return flag.toString().trimmed().toInt() != 0;
+    return RecordMapping::integerOf(updateDic.value(QLatin1String("f"))) != 0;
 }
 } // namespace VersionCheck

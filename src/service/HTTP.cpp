@@ -173,7 +173,9 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     const QByteArray bytes = reply->readAll();
-    if (!bytes.isEmpty() && !transferBroke(reply.get(), bytes))
+    // A whole reply, of any status, is an answer even when its body is empty.
+    const bool replied = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    if (replied && !transferBroke(reply.get(), bytes))
         return bytes;
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();

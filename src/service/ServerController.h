@@ -26,8 +26,8 @@ public:
 
     // "api=NAME&key=value…" of `row`, with `values` in the order of its arguments.
     [[nodiscard]] static QString paramText(const Operations::Operation &row, const QList<OperationValue> &values);
-    // A Form row: posted, or, when no envelope can be built, nothing is sent and `failure`
-    // hears why, asynchronously like any other outcome.
+    // A Form row: posted, or, when no envelope can be built, nothing is sent, the user is
+    // told the text is too long and `failure` hears why, asynchronously like any other outcome.
     static void send(const Operations::Operation &row, const QList<OperationValue> &values, const QObject *context,
                      SuccessBlock success, FailureBlock failure);
     // A Blocking row: the reply parsed as a JSON object, or no value.

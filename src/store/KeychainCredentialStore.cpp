@@ -2,67 +2,60 @@
 
 #include "service/AppConfig.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <qt6keychain/keychain.h>
+
+namespace {
+CredentialStore::Result outcome(const QKeychain::Job &job)
+{
+    if (job.error() != QKeychain::NoError)
+        return {false, {}, job.errorString()};
+    return {true, {}, {}};
+}
+} // namespace
 
 QString KeychainCredentialStore::serviceName()
 {
     return QStringLiteral("ovenda ") + AppConfig::current().endpoint().toString();
 }
 
-CredentialStore::Result KeychainCredentialStore::run(QKeychain::Job &job)
+void KeychainCredentialStore::start(QKeychain::Job *job, Answer answer, Result (*resultOf)(const QKeychain::Job &))
 {
-    job.setAutoDelete(false);
-    bool finished = false;
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        finished = true;
-        loop.quit();
+    // The job deletes itself once it has told.
+    QObject::connect(job, &QKeychain::Job::finished, &m_jobs,
+                     [answer = std::move(answer), resultOf](QKeychain::Job *done) {
+                         if (answer)
+                             answer(resultOf(*done));
+                     });
+    job->start();
+}
+
+void KeychainCredentialStore::read(const QString &key, Answer answer)
+{
+    auto *job = new QKeychain::ReadPasswordJob(serviceName(), &m_jobs);
+    job->setKey(key);
+    start(job, std::move(answer), [](const QKeychain::Job &done) {
+        Result result = outcome(done);
+        if (result.ok)
+            result.secret = static_cast<const QKeychain::ReadPasswordJob &>(done).textData();
+        return result;
     });
-    // A keyring that waits for the user (an unlock prompt) must not hold start-up forever.
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, &QEventLoop::quit);
-    job.start();
-    if (!finished) {
-        deadline.start(TimeoutMs);
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    }
-    if (!finished) {
-        // The job may still answer later; it must not find this frame gone.
-        QObject::disconnect(&job, nullptr, &loop, nullptr);
-        return {false, {}, QStringLiteral("the keychain did not answer within %1 s").arg(TimeoutMs / 1000)};
-    }
-    if (job.error() != QKeychain::NoError)
-        return {false, {}, job.errorString()};
-    return {true, {}, {}};
 }
 
-CredentialStore::Result KeychainCredentialStore::read(const QString &key)
+void KeychainCredentialStore::write(const QString &key, const QString &secret, Answer answer)
 {
-    QKeychain::ReadPasswordJob job(serviceName());
-    job.setKey(key);
-    Result result = run(job);
-    if (result.ok)
-        result.secret = job.textData();
-    return result;
+    auto *job = new QKeychain::WritePasswordJob(serviceName(), &m_jobs);
+    job->setKey(key);
+    job->setTextData(secret);
+    start(job, std::move(answer), outcome);
 }
 
-CredentialStore::Result KeychainCredentialStore::write(const QString &key, const QString &secret)
+void KeychainCredentialStore::remove(const QString &key, Answer answer)
 {
-    QKeychain::WritePasswordJob job(serviceName());
-    job.setKey(key);
-    job.setTextData(secret);
-    return run(job);
-}
-
-CredentialStore::Result KeychainCredentialStore::remove(const QString &key)
-{
-    QKeychain::DeletePasswordJob job(serviceName());
-    job.setKey(key);
-    Result result = run(job);
-    if (!result.ok && job.error() == QKeychain::EntryNotFound)
-        return {true, {}, {}};
-    return result;
+    auto *job = new QKeychain::DeletePasswordJob(serviceName(), &m_jobs);
+    job->setKey(key);
+    start(job, std::move(answer), [](const QKeychain::Job &done) {
+        if (done.error() == QKeychain::EntryNotFound)
+            return Result{true, {}, {}};
+        return outcome(done);
+    });
 }

@@ -2,25 +2,28 @@
 
 #include "CredentialStore.h"
 
+#include <QObject>
+
 namespace QKeychain {
 class Job;
 }
 
 // The platform keychain through QtKeychain (Keychain on iOS, Keystore on Android, Secret
 // Service on Linux). Entries live under a service name made from the service endpoint, so
-// accounts of different services never mix. Each call waits for its job in a local event
-// loop, bounded by a time-out; without a reachable keychain the job fails at once and the
-// call reports why.
+// accounts of different services never mix. QtKeychain runs its jobs one after another in
+// the order they were started; without a reachable keychain a job fails and says why.
 class KeychainCredentialStore : public CredentialStore
 {
 public:
-    [[nodiscard]] Result read(const QString &key) override;
-    Result write(const QString &key, const QString &secret) override;
-    Result remove(const QString &key) override;
+    void read(const QString &key, Answer answer) override;
+    void write(const QString &key, const QString &secret, Answer answer) override;
+    void remove(const QString &key, Answer answer) override;
 
     [[nodiscard]] static QString serviceName();
-    static constexpr int TimeoutMs = 10000; // a keyring that waits for an unlock counts as none
 
 private:
-    static Result run(QKeychain::Job &job);
+    // Starts `job`; its outcome, as `resultOf` reads it, goes to `answer`.
+    void start(QKeychain::Job *job, Answer answer, Result (*resultOf)(const QKeychain::Job &));
+
+    QObject m_jobs; // the running jobs: going with the store, they answer nobody
 };

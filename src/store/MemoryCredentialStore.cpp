@@ -1,21 +1,30 @@
 #include "MemoryCredentialStore.h"
 
-CredentialStore::Result MemoryCredentialStore::read(const QString &key)
+namespace {
+void tell(const CredentialStore::Answer &answer, const CredentialStore::Result &result)
+{
+    if (answer)
+        answer(result);
+}
+} // namespace
+
+void MemoryCredentialStore::read(const QString &key, Answer answer)
 {
     const auto it = m_secrets.constFind(key);
     if (it == m_secrets.cend())
-        return {false, {}, QStringLiteral("no entry for this key")};
-    return {true, *it, {}};
+        tell(answer, {false, {}, QStringLiteral("no entry for this key")});
+    else
+        tell(answer, {true, *it, {}});
 }
 
-CredentialStore::Result MemoryCredentialStore::write(const QString &key, const QString &secret)
+void MemoryCredentialStore::write(const QString &key, const QString &secret, Answer answer)
 {
     m_secrets.insert(key, secret);
-    return {true, {}, {}};
+    tell(answer, {true, {}, {}});
 }
 
-CredentialStore::Result MemoryCredentialStore::remove(const QString &key)
+void MemoryCredentialStore::remove(const QString &key, Answer answer)
 {
     m_secrets.remove(key);
-    return {true, {}, {}};
+    tell(answer, {true, {}, {}});
 }

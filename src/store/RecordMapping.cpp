@@ -52,9 +52,16 @@ int integerOfText(const QString &text)
         ++end;
     while (end < trimmed.size() && trimmed.at(end).isDigit() && trimmed.at(end).unicode() < 128)
         ++end;
+    const QString number = trimmed.left(end);
     bool ok = false;
-    const qlonglong n = trimmed.left(end).toLongLong(&ok);
-    return ok ? int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX))) : 0;
+    const qlonglong n = number.toLongLong(&ok);
+    if (ok)
+        return int(qBound(qlonglong(INT_MIN), n, qlonglong(INT_MAX)));
+    // Digits past any integer's range are held to the range like any other large value.
+    const bool hasDigits = number.size() > 1 || (number.size() == 1 && number.at(0).isDigit());
+    if (!hasDigits)
+        return 0;
+    return number.startsWith(u'-') ? INT_MIN : INT_MAX;
 }
 
 void fill(void *gadget, const QMetaObject &meta, const QJsonObject &dict, const QHash<QString, QString> &replacements)

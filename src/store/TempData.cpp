@@ -21,6 +21,14 @@ void TempData::setuserdata(std::optional<UserModel> user)
     TempData *data = sharedview();
     if (data->m_model == user)
         return;
+    const auto nameOf = [](const std::optional<UserModel> &model) { return model ? model->username : QString(); };
+    if (data->m_model.has_value() != user.has_value() || nameOf(data->m_model) != nameOf(user))
+        ++data->m_sessionNumber;
     data->m_model = std::move(user);
     Q_EMIT data->userChanged();
+}
+
+quint64 TempData::sessionNumber()
+{
+    return sharedview()->m_sessionNumber;
 }

@@ -20,6 +20,11 @@ public:
     [[nodiscard]] static std::optional<UserModel> getuserdata();
     static void setuserdata(std::optional<UserModel> user); // none logs out
 
+    // Changes when another user's session begins or the session ends, not when the same
+    // user's record is updated: a reply to an account action compares it with the number
+    // its request left under, so the answer for a session that is over changes nothing.
+    [[nodiscard]] static quint64 sessionNumber();
+
     [[nodiscard]] bool loggedIn() const { return m_model.has_value(); }
     [[nodiscard]] QString username() const { return m_model ? m_model->username : QString(); }
 
@@ -28,4 +33,5 @@ Q_SIGNALS:
 
 private:
     std::optional<UserModel> m_model;
+    quint64 m_sessionNumber = 0;
 };

@@ -30,10 +30,7 @@ void remember(const QString &rememberAs, const UserModel &user)
         if (previousUser.username != rememberAs)
             UserSecrets::erase(previousUser.username);
     }
-    QString why;
-    if (!UserSecrets::save(rememberAs, user, &why))
-        qCWarning(lcSession).noquote() << "the password of" << rememberAs
-                                       << "is not kept, so it will not be logged in at start-up:" << why;
+    UserSecrets::save(rememberAs, user);
 }
 } // namespace
 

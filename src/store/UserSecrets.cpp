@@ -13,19 +13,22 @@ const QString PasswordKey = QStringLiteral("password");
 const QString TokenKey = QStringLiteral("token");
 } // namespace
 
-bool UserSecrets::save(const QString &rememberedAs, const UserModel &user, QString *why)
+void UserSecrets::save(const QString &rememberedAs, const UserModel &user)
 {
     const QJsonObject entry{{PasswordKey, user.password}, {TokenKey, user.token}};
-    const auto result = CredentialStore::shared().write(
-        rememberedAs, QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact)));
-    if (!result.ok)
-        *why = result.error;
-    return result.ok;
+    CredentialStore::shared().write(
+        rememberedAs, QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact)),
+        [rememberedAs](const CredentialStore::Result &result) {
+            if (!result.ok)
+                qCWarning(lcSecrets).noquote()
+                    << "the password of" << rememberedAs
+                    << "is not kept, so it will not be logged in at start-up:" << result.error;
+        });
 }
 
 bool UserSecrets::load(UserModel &user, QString *why)
 {
-    const auto result = CredentialStore::shared().read(user.username);
+    const auto result = CredentialStore::shared().readAndWait(user.username);
     if (!result.ok) {
         *why = result.error;
         return false;
@@ -42,8 +45,9 @@ bool UserSecrets::load(UserModel &user, QString *why)
 
 void UserSecrets::erase(const QString &rememberedAs)
 {
-    const auto result = CredentialStore::shared().remove(rememberedAs);
-    if (!result.ok)
-        qCWarning(lcSecrets).noquote() << "could not remove the stored password of" << rememberedAs << ":"
-                                       << result.error;
+    CredentialStore::shared().remove(rememberedAs, [rememberedAs](const CredentialStore::Result &result) {
+        if (!result.ok)
+            qCWarning(lcSecrets).noquote()
+                << "could not remove the stored password of" << rememberedAs << ":" << result.error;
+    });
 }

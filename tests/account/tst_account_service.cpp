@@ -116,8 +116,7 @@ private Q_SLOTS:
                 [&](const QJsonValue &reply) { packs = Reply::data(reply).toObject().value("list").toArray(); }, {});
             QTRY_VERIFY_WITH_TIMEOUT(!packs.isEmpty(), 20000);
             ToastLog shown;
-            QObject context;
-            GiftClaim::claim(GiftModel::modelWithDict(packs.first().toObject()), &context);
+            GiftClaim::claim(GiftModel::modelWithDict(packs.first().toObject()));
             QTRY_COMPARE_WITH_TIMEOUT(shown.texts.size(), 1, 20000);
             QVERIFY2(shown.texts.first().startsWith("礼包领取成功，兑换码---"), qPrintable(shown.texts.first()));
         }

@@ -123,6 +123,23 @@ private Q_SLOTS:
         QCOMPARE(vc.property("codeText").toString(), QString("0000"));
     }
 
+    // The number is bound at the service: leaving the screen first still updates the session.
+    void theBindingFinishesAfterItsScreenHasGone()
+    {
+        m_peer->respond("user_bound_mobile", Response::ok(QJsonValue::Null).heldBack());
+        {
+            BondPhoneVC vc;
+            vc.setProperty("mobileText", "13900139000");
+            vc.setProperty("codeText", "0000");
+            vc.bond();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        ToastLog shown;
+        m_peer->release();
+        QTRY_COMPARE(shown.texts, QStringList{"绑定成功"});
+        QCOMPARE(TempData::getuserdata()->mob, QString("13900139000"));
+    }
+
     void aUserWhoLoggedOutMeanwhileStaysLoggedOut()
     {
         BondPhoneVC vc;

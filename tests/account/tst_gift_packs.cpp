@@ -228,6 +228,21 @@ private Q_SLOTS:
         QCOMPARE(vc.giftAry()->count(), 2); // the list is not changed by a claim
     }
 
+    void aClaimAnsweredAfterTheListHasGoneShowsItsCode()
+    {
+        TempData::setuserdata(player());
+        m_peer->respond(QStringLiteral("getcard"), Response::ok(QJsonObject{{"card", "LATE-7"}}).heldBack());
+        {
+            GetGiftVC vc;
+            open(vc);
+            vc.get(1);
+            QTRY_COMPARE(m_peer->requests.size(), 2);
+        }
+        ToastLog log;
+        m_peer->release();
+        QTRY_COMPARE(log.texts, QStringList{"礼包领取成功，兑换码---LATE-7"});
+    }
+
     void myGiftsAskWithTheSessionUser_data()
     {
         QTest::addColumn<bool>("loggedIn");

@@ -46,6 +46,20 @@ void recordScreen(LoginVC &vc, QStringList *log)
                      [log](const QString &text) { log->append(QStringLiteral("toast ") + text); });
 }
 
+// A login screen whose delegate and closing are heard in `log`.
+struct WatchedScreen
+{
+    QStringList log;
+    RecordingDelegate delegate{&log};
+    LoginVC vc;
+
+    WatchedScreen()
+    {
+        vc.setDelegete(&delegate);
+        recordScreen(vc, &log);
+    }
+};
+
 struct Fields
 {
     QString login1, login2, register1, register2, register3;
@@ -138,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(m_peer->requests.size(), 1);
         QCOMPARE(m_peer->requests.first().paramText(), paramText);
         QCOMPARE(userRows(), QStringList{username + "|13800138000|8999||42|1|"});
-        const auto entry = CredentialStore::shared().read(username);
+        const auto entry = CredentialStore::shared().readAndWait(username);
         QVERIFY(entry.ok);
         QVERIFY(entry.secret.contains("tok-9f2c"));
         UserModel fromStore;
@@ -169,11 +183,9 @@ private Q_SLOTS:
 
     void registrationStoresTheUserThenClosesThenTellsTheDelegate()
     {
-        QStringList log;
-        RecordingDelegate delegate(&log);
-        LoginVC vc;
-        vc.setDelegete(&delegate);
-        recordScreen(vc, &log);
+        WatchedScreen screen;
+        QStringList &log = screen.log;
+        LoginVC &vc = screen.vc;
         vc.to_register();
         QVERIFY(vc.registerViewShown());
         type(vc, {"old", "old-pw", "xinren", "Reg-Pw1", "Reg-Pw2"});
@@ -187,7 +199,7 @@ private Q_SLOTS:
                  QString("api=register&password=Reg-Pw1&password1=Reg-Pw2&tgid=8999&username=xinren"));
         QCOMPARE(userRows(), QStringList{"xinren||8999||7|1|"});
         QCOMPARE(TempData::getuserdata()->password, QString("Reg-Pw1"));
-        QVERIFY(CredentialStore::shared().read("xinren").secret.contains("Reg-Pw1"));
+        QVERIFY(CredentialStore::shared().readAndWait("xinren").secret.contains("Reg-Pw1"));
     }
 
     void refusalKeepsEveryField_data()
@@ -200,7 +212,8 @@ private Q_SLOTS:
                                        << QStringList{"toast 用户名或密码错误"};
         QTest::newRow("login lost") << false << Response::raw(500, "busy") << QStringList{"toast " + network};
         QTest::newRow("login not JSON") << false << Response::raw(200, "<html>") << QStringList{"toast " + network};
-        QTest::newRow("login ok without a user") << false << Response::ok(QJsonValue::Null) << QStringList{};
+        QTest::newRow("login ok without a user")
+            << false << Response::ok(QJsonValue::Null) << QStringList{"toast 登录失败，请稍后再试"};
         QTest::newRow("registration refused") << true << Response::refused("两次输入的密码不一致")
                                               << QStringList{"registerFailed", "toast 两次输入的密码不一致"};
         QTest::newRow("registration lost") << true << Response::raw(502, "") << QStringList{"toast " + network};
@@ -211,11 +224,9 @@ private Q_SLOTS:
         QFETCH(bool, registering);
         QFETCH(Response, reply);
         QFETCH(QStringList, log);
-        QStringList heard;
-        RecordingDelegate delegate(&heard);
-        LoginVC vc;
-        vc.setDelegete(&delegate);
-        recordScreen(vc, &heard);
+        WatchedScreen screen;
+        const QStringList &heard = screen.log;
+        LoginVC &vc = screen.vc;
         const Fields typed{"xiaoming", "pw-1", "xinren", "a", "b"};
         type(vc, typed);
         m_peer->respond(registering ? "register" : "login", reply);
@@ -235,6 +246,47 @@ private Q_SLOTS:
         QCOMPARE(userRows(), QStringList());
         // Another try is possible at once.
         QTRY_VERIFY(!vc.busy());
+    }
+
+    // The account exists, but no session came with the reply: the user is sent to log in.
+    void registrationAcceptedWithoutAUserLeadsToTheLogin()
+    {
+        WatchedScreen screen;
+        LoginVC &vc = screen.vc;
+        vc.to_register();
+        type(vc, {"old", "old-pw", "xinren", "Reg-Pw1", "Reg-Pw1"});
+        m_peer->respond("register", Response::ok(QJsonValue::Null));
+        vc.registerUser();
+        QTRY_COMPARE(screen.log, QStringList{"toast 注册成功，请登录"});
+        QVERIFY(!vc.registerViewShown());
+        QCOMPARE(vc.property("loginText1").toString(), QString("xinren"));
+        QCOMPARE(vc.property("loginText2").toString(), QString());
+        QVERIFY(!TempData::getuserdata());
+    }
+
+    // What the user sent finishes when the screen was closed before the answer came.
+    void aSessionStartsAfterTheScreenHasGone_data()
+    {
+        QTest::addColumn<bool>("registering");
+        QTest::newRow("login") << false;
+        QTest::newRow("registration") << true;
+    }
+
+    void aSessionStartsAfterTheScreenHasGone()
+    {
+        QFETCH(bool, registering);
+        m_peer->respond(registering ? "register" : "login", Response::ok(userReply("xinren", "tok-late")).heldBack());
+        {
+            LoginVC vc;
+            type(vc, {"xinren", "Pw-1", "xinren", "Pw-1", "Pw-1"});
+            registering ? vc.registerUser() : vc.login();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        m_peer->release();
+        QTRY_VERIFY(TempData::getuserdata());
+        QCOMPARE(TempData::getuserdata()->token, QString("tok-late"));
+        QCOMPARE(userRows(), QStringList{"xinren||8999||7|1|"});
+        QVERIFY(CredentialStore::shared().readAndWait("xinren").secret.contains("Pw-1"));
     }
 
     void aSecondTapWhileUnansweredSendsNothing()

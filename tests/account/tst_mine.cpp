@@ -210,7 +210,7 @@ private Q_SLOTS:
             QCOMPARE(vc.nameLab(), QString("xiaoming"));
             QVERIFY(TempData::getuserdata());
             QCOMPARE(userRows(), row);
-            QVERIFY(CredentialStore::shared().read("xiaoming").ok);
+            QVERIFY(CredentialStore::shared().readAndWait("xiaoming").ok);
         } else {
             QCOMPARE(vc.nameLab(), QString("未登录"));
             QCOMPARE(vc.bondLab(), QString("未绑定"));
@@ -219,7 +219,7 @@ private Q_SLOTS:
             QVERIFY(!TempData::getuserdata());
             // The name stays for the login screen; the automatic login and the secrets go.
             QCOMPARE(userRows(), QStringList{"xiaoming|13812345678|8999||7|0|"});
-            QVERIFY(!CredentialStore::shared().read("xiaoming").ok);
+            QVERIFY(!CredentialStore::shared().readAndWait("xiaoming").ok);
         }
         QVERIFY(m_peer->nothingMoreArrives());
         QVERIFY(m_peer->requests.isEmpty());

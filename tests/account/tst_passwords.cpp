@@ -261,6 +261,51 @@ private Q_SLOTS:
         QCOMPARE(TempData::getuserdata()->password, QString("New-Pw2"));
     }
 
+    // The change and its new login belong to the session: leaving the screen before the
+    // service answers loses neither. A user who logged out meanwhile is not logged in again.
+    void theChangeFinishesAfterItsScreenHasGone_data()
+    {
+        QTest::addColumn<bool>("logOutMeanwhile");
+        QTest::newRow("still logged in") << false;
+        QTest::newRow("logged out meanwhile") << true;
+    }
+
+    void theChangeFinishesAfterItsScreenHasGone()
+    {
+        QFETCH(bool, logOutMeanwhile);
+        loginAs("xiaoming", "Old-Pw1", "tok-old");
+        m_peer->respond("modify_pwd", Response::ok(QJsonValue::Null).heldBack());
+        m_peer->respond("login", Response::ok(userReply("xiaoming", "tok-new", "13800138000", 7)));
+        {
+            ChangePsdVC vc;
+            vc.setProperty("psdText1", "Old-Pw1");
+            vc.setProperty("psdText2", "New-Pw2");
+            vc.setProperty("psdText3", "New-Pw2");
+            vc.change();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        if (logOutMeanwhile)
+            UserHelper::endSession();
+        ToastLog shown;
+        m_peer->release();
+
+        QTRY_COMPARE(shown.texts, QStringList{"修改成功"});
+        if (logOutMeanwhile) {
+            QVERIFY(m_peer->nothingMoreArrives());
+            QCOMPARE(m_peer->apis(), QStringList{"modify_pwd"});
+            QVERIFY(!TempData::getuserdata());
+            return;
+        }
+        QTRY_COMPARE(TempData::getuserdata()->token, QString("tok-new"));
+        QCOMPARE(m_peer->apis(), (QStringList{"modify_pwd", "login"}));
+        QCOMPARE(TempData::getuserdata()->password, QString("New-Pw2"));
+        UserModel stored;
+        stored.username = "xiaoming";
+        QString why;
+        QVERIFY(UserSecrets::load(stored, &why));
+        QCOMPARE(stored.password, QString("New-Pw2"));
+    }
+
     void differingNewPasswordsSendNothing()
     {
         loginAs("xiaoming", "Old-Pw1", "tok-old");

@@ -155,6 +155,28 @@ private Q_SLOTS:
         QCOMPARE(scene.root()->property("tappedIndex").toInt(), scene.root()->property("currentIndex").toInt());
     }
 
+    void carouselShowsADotForEveryBanner_data()
+    {
+        QTest::addColumn<int>("banners");
+        QTest::newRow("one") << 1;
+        QTest::newRow("three") << 3;
+    }
+
+    void carouselShowsADotForEveryBanner()
+    {
+        QFETCH(int, banners);
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nBannerCarousel { width: 375; height: 130 }"));
+        QStringList pictures;
+        for (int i = 1; i <= banners; ++i)
+            pictures.append(picture(i));
+        scene.root()->setProperty("pictures", pictures);
+        QQuickItem *dots = scene.find(QStringLiteral("pageDots"));
+        QVERIFY(dots->isVisible());
+        QTRY_COMPARE(dots->width(), banners * 7.0 + (banners - 1) * 6.0);
+        QCOMPARE(dots->height(), 7.0);
+    }
+
     void imageViewerStartsAtTheGivenPictureAndCloses()
     {
         QmlScene scene(m_engine.get());

@@ -24,6 +24,7 @@
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <cmath>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
@@ -37,6 +38,26 @@ namespace {
 const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
 
 } // namespace
+
+// Counts how often the launch guide's pages move after a movement has ended.
+class SettlingWatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    int stepsAfterEnd = 0;
+
+public Q_SLOTS:
+    void ended() { m_ended = true; }
+    void moved()
+    {
+        if (m_ended)
+            ++stepsAfterEnd;
+    }
+
+private:
+    bool m_ended = false;
+};
 
 class StartupTest : public QObject
 {
@@ -206,6 +227,23 @@ private Q_SLOTS:
         QTRY_VERIFY(app.mainView());
         QTRY_COMPARE(app.find(QStringLiteral("tabsLoader"))->y(), 0.0); // presented over the guide
         QCOMPARE(app.find(QStringLiteral("pageControl"))->isVisible(), false);
+    }
+
+    // Let go between two pages, the guide slides on to a whole page instead of jumping there.
+    void theGuideSlidesOnToAWholePage()
+    {
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickItem *pages = app.find(QStringLiteral("guidePages"));
+        SettlingWatch watch;
+        // After the guide's own handler of the end of a movement.
+        connect(pages, SIGNAL(movementEnded()), &watch, SLOT(ended()));
+        connect(pages, SIGNAL(contentXChanged()), &watch, SLOT(moved()));
+        QmlScene::drag(app.window(), {300, 300}, {80, 300});
+        QTRY_VERIFY(!pages->property("moving").toBool() && std::fmod(pages->property("contentX").toReal(), 375) == 0);
+        QVERIFY(pages->property("contentX").toReal() > 0);
+        QVERIFY2(watch.stepsAfterEnd > 1, "the page jumped into place");
     }
 
     void eachTabKeepsItsStack()

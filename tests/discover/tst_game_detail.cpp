@@ -241,7 +241,7 @@ private Q_SLOTS:
         QCOMPARE(m_peer->apis(), (QStringList{"gameinfo", "cardlist"}));
     }
 
-    void aClaimAnsweredAfterThePageIsGoneIsIgnored()
+    void aClaimAnsweredAfterThePageIsGoneStillShowsItsCode()
     {
         ToastLog shown;
         TempData::setuserdata(player());
@@ -255,8 +255,7 @@ private Q_SLOTS:
             QTRY_COMPARE(m_peer->requests.size(), 3);
         }
         m_peer->release();
-        QTRY_COMPARE(finished.size(), 3); // the late answer has been read
-        QCOMPARE(shown.texts, QStringList{});
+        QTRY_COMPARE(shown.texts, QStringList{"礼包领取成功，兑换码---LATE"});
     }
 
     void downloadOpensTheServicesAddress()

@@ -113,6 +113,20 @@ private Q_SLOTS:
         QCOMPARE(storedReminders().size(), 0);
     }
 
+    // No clock moved by hand: the timer the reminders set fires when the time comes.
+    void theirOwnTimerFiresThem()
+    {
+        ToastLog shown;
+        OpeningReminders reminders(Clock::system());
+        const auto soon
+            = opening(QStringLiteral("星海远征"), QStringLiteral("3"), Clock::system()->currentSecsSinceEpoch() + 1);
+        reminders.toggle(soon);
+        QCOMPARE(shown.texts, QStringList{"已设置开服提醒"});
+        QTRY_COMPARE_WITH_TIMEOUT(shown.texts, QStringList({"已设置开服提醒", "《星海远征》3服 已开服"}), 10000);
+        QVERIFY(!reminders.isSet(soon.key));
+        QCOMPARE(storedReminders().size(), 0);
+    }
+
     void surviveARestartAndFireThen()
     {
         const auto star = opening(QStringLiteral("星海远征"), QStringLiteral("3"), Noon + 3600);

@@ -446,6 +446,10 @@ private Q_SLOTS:
         QTest::newRow("forced") << QJsonObject{{"d", "a|b"}, {"f", "1"}} << 2 << "取消更新";
         QTest::newRow("forced as number") << QJsonObject{{"d", "a"}, {"f", 2}} << 1 << "取消更新";
         QTest::newRow("f 0") << QJsonObject{{"f", 0}} << 0 << "下次更新";
+        // Read as an integer: the leading digits count, whatever follows.
+        QTest::newRow("f 1x") << QJsonObject{{"f", "1x"}} << 0 << "取消更新";
+        QTest::newRow("f 0.9") << QJsonObject{{"f", "0.9"}} << 0 << "下次更新";
+        QTest::newRow("f true") << QJsonObject{{"f", true}} << 0 << "取消更新";
     }
 
     void promptShapeFollowsTheReply()

@@ -29,30 +29,63 @@ private Q_SLOTS:
         TestEnvironment::useService(m_peer.url());
     }
 
+    // Calls made one after another without waiting take effect in that order.
     void readWriteRemove()
     {
-        QVERIFY(!m_store.read("nobody").ok);
-        QVERIFY(m_store.write("demo", "first").ok);
-        QVERIFY(m_store.write("demo", "second").ok);
-        QVERIFY(m_store.write("o'brien", "other").ok);
-        const auto read = m_store.read("demo");
+        QVERIFY(!m_store.readAndWait("nobody").ok);
+        QList<bool> answers;
+        const auto collect = [&answers](const CredentialStore::Result &result) { answers.append(result.ok); };
+        m_store.write("demo", "first", collect);
+        m_store.write("demo", "second", collect);
+        m_store.write("o'brien", "other", collect);
+        m_store.remove("gone", collect); // no entry: still ok
+        m_store.write("gone", "briefly", collect);
+        m_store.remove("gone", collect);
+        QTRY_COMPARE(answers, QList<bool>(6, true));
+        const auto read = m_store.readAndWait("demo");
         QVERIFY2(read.ok, qPrintable(read.error));
         QCOMPARE(read.secret, QString("second"));
-        QCOMPARE(m_store.read("o'brien").secret, QString("other"));
-
-        QVERIFY(m_store.remove("demo").ok);
-        QVERIFY(!m_store.read("demo").ok);
-        QVERIFY(m_store.remove("demo").ok); // already gone
-        QCOMPARE(m_store.read("o'brien").secret, QString("other"));
+        QCOMPARE(m_store.readAndWait("o'brien").secret, QString("other"));
+        QVERIFY(!m_store.readAndWait("gone").ok);
     }
 
     void servicesDoNotShareEntries()
     {
-        QVERIFY(m_store.write("shared-name", "for this service").ok);
+        m_store.write("shared-name", "for this service", {});
+        QCOMPARE(m_store.readAndWait("shared-name").secret, QString("for this service"));
         TestEnvironment::useService(QUrl("http://127.0.0.1:1"));
-        QVERIFY(!m_store.read("shared-name").ok);
+        QVERIFY(!m_store.readAndWait("shared-name").ok);
         TestEnvironment::useService(m_peer.url());
-        QCOMPARE(m_store.read("shared-name").secret, QString("for this service"));
+        QCOMPARE(m_store.readAndWait("shared-name").secret, QString("for this service"));
+    }
+
+    // Starting and ending a session happen inside replies; the keychain's work must not run
+    // the event loop there, or other replies and timers would step into the half-done one.
+    void sessionChangesDoNotRunTheEventLoop_data()
+    {
+        QTest::addColumn<bool>("loggingOut");
+        QTest::newRow("login") << false;
+        QTest::newRow("logout") << true;
+    }
+
+    void sessionChangesDoNotRunTheEventLoop()
+    {
+        QFETCH(bool, loggingOut);
+        if (loggingOut) {
+            UserHelper::startSession("demo", {{"username", "demo"}, {"token", "tok"}}, "pw");
+            QTRY_VERIFY(CredentialStore::shared().readAndWait("demo").ok);
+        }
+        bool steppedIn = false;
+        QTimer::singleShot(0, [&steppedIn] { steppedIn = true; });
+
+        if (loggingOut)
+            UserHelper::endSession();
+        else
+            UserHelper::startSession("demo", {{"username", "demo"}, {"token", "tok"}}, "pw");
+
+        QVERIFY(!steppedIn);
+        QTRY_VERIFY(steppedIn);
+        QTRY_COMPARE(CredentialStore::shared().readAndWait("demo").ok, !loggingOut);
     }
 
     // The app's own path: the default shared store is this keychain.

@@ -187,6 +187,26 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!playerPage(app), PlayerStartMs);
     }
 
+    // A screen that goes while its game plays (the app closing) tells the player to end and
+    // does not wait for it: the ended player is reaped later, from the event loop.
+    void aScreenGoingDoesNotWaitForItsPlayer()
+    {
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        auto screen = std::make_unique<PlayH5GameVC>();
+        screen->setGameModel(game());
+        screen->play(app.window(), false);
+        QList<qint64> players;
+        QTRY_VERIFY_WITH_TIMEOUT((players = runningPlayers()).size() == 1 && playerIsSettled(players.constFirst()),
+                                 PlayerStartMs);
+        const QString process = QStringLiteral("/proc/%1").arg(players.constFirst());
+
+        screen.reset();
+        QVERIFY2(QFileInfo::exists(process), "the screen waited for its player to end");
+        QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(process), PlayerStartMs);
+    }
+
     // However the player ends, the app is back on the screen that opened it; only an end
     // the player did not choose leaves the toast.
     void theAppReturnsToTheSameScreen_data()

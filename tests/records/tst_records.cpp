@@ -73,6 +73,9 @@ private Q_SLOTS:
         QTest::newRow("fraction") << QByteArray(R"({"uid": 3.9})") << 3;
         QTest::newRow("not a number") << QByteArray(R"({"uid": "abc"})") << 0;
         QTest::newRow("out of range") << QByteArray(R"({"uid": 1e30})") << INT_MAX;
+        QTest::newRow("text past any integer") << QByteArray(R"({"uid": "99999999999999999999"})") << INT_MAX;
+        QTest::newRow("negative text past any integer") << QByteArray(R"({"uid": "-99999999999999999999"})") << INT_MIN;
+        QTest::newRow("a sign alone") << QByteArray(R"({"uid": "-x"})") << 0;
         QTest::newRow("null") << QByteArray(R"({"uid": null})") << 0;
         QTest::newRow("array") << QByteArray(R"({"uid": [7]})") << 0;
     }

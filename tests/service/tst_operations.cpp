@@ -1,6 +1,7 @@
 // Every operation's parameter text as the peer receives it, and both wire forms byte for byte.
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "service/ServerController.h"
 
 #include <QtTest>
@@ -117,11 +118,13 @@ private Q_SLOTS:
         QString error;
         bool succeeded = false;
         QTest::ignoreMessage(QtWarningMsg, "DES加密失败");
+        ToastLog shown;
         ServerController::submitSuggest(
             "u1", "tk", "", "", QString(1100, 'x'), nullptr, [&](const QJsonValue &) { succeeded = true; },
             [&](const QString &e) { error = e; });
         QTRY_VERIFY(!error.isEmpty());
         QVERIFY(error.contains("1023"));
+        QCOMPARE(shown.texts, QStringList{"输入的内容过长，无法发送"});
         QVERIFY(!succeeded);
         QVERIFY(m_peer.nothingMoreArrives());
         QCOMPARE(m_peer.requests.size(), 0);

@@ -231,14 +231,23 @@ private Q_SLOTS:
         QCOMPARE(outcome.successes, 0);
     }
 
+    // A whole reply is an answer, whatever its status and even when its body is empty: no
+    // alert about the network.
     void synchronousRequestReturnsAnyBody()
     {
+        QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
         m_peer.enqueue(Response::raw(500, "{\"state\":\"error\"}"));
         const auto body = HTTP::httpRequest("data=x");
         QCOMPARE(body.value_or(QByteArray()), QByteArray("{\"state\":\"error\"}"));
 
+        m_peer.enqueue(Response::raw(200, ""));
+        QCOMPARE(HTTP::httpRequest("data=x"), std::optional(QByteArray()));
+
         m_peer.enqueue(Response::raw(200, "not json"));
         QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
+        m_peer.enqueue(Response::raw(200, ""));
+        QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
+        QCOMPARE(alerts.size(), 0);
     }
 
     void synchronousRequestWithoutAnswerAlerts_data()

@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(TempData::sharedview()->property("loggedIn").toBool());
 
         QCOMPARE(userRows(), QStringList{"demo|13900139000|8999||8|1|"});
-        QVERIFY(CredentialStore::shared().read("demo").secret.contains(NewToken));
+        QVERIFY(CredentialStore::shared().readAndWait("demo").secret.contains(NewToken));
         QCOMPARE(filesHoldingSecrets(), QStringList());
     }
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QVERIFY(!TempData::getuserdata());
         QVERIFY(!TempData::sharedview()->property("loggedIn").toBool());
         QCOMPARE(userRows(), QStringList{"demo||8999||7|0|"});
-        QVERIFY(!CredentialStore::shared().read("demo").ok);
+        QVERIFY(!CredentialStore::shared().readAndWait("demo").ok);
 
         QCOMPARE(UserHelper::restoreSession(), Restore::LoggedOut);
         QVERIFY(m_peer.requests.isEmpty());
@@ -161,8 +161,8 @@ private Q_SLOTS:
         UserHelper::startSession("A", userReply("A", "tok-a", "", 1), "pw-a");
         UserHelper::startSession("B", userReply("B", "tok-b", "", 2), "pw-b");
         QCOMPARE(UserHelper::rememberedUsername(), QString("B"));
-        QVERIFY(!CredentialStore::shared().read("A").ok);
-        QVERIFY(CredentialStore::shared().read("B").secret.contains("pw-b"));
+        QVERIFY(!CredentialStore::shared().readAndWait("A").ok);
+        QVERIFY(CredentialStore::shared().readAndWait("B").secret.contains("pw-b"));
         QCOMPARE(TempData::getuserdata()->token, QString("tok-b"));
     }
 
@@ -193,7 +193,7 @@ private Q_SLOTS:
         LogCapture log;
 
         rememberFromEarlierRun();
-        QVERIFY2(log.contains("is not kept"), qPrintable(log.messages().join('\n')));
+        QTRY_VERIFY2(log.contains("is not kept"), qPrintable(log.messages().join('\n')));
         QCOMPARE(UserHelper::restoreSession(), Restore::SecretsMissing);
         QVERIFY2(log.contains("not logging demo in again"), qPrintable(log.messages().join('\n')));
 
@@ -221,7 +221,7 @@ private Q_SLOTS:
         UserHelper::startSession("demo", userReply("demo", StoredToken, "", 7), Password);
         QCOMPARE(TempData::getuserdata()->token, StoredToken);
         QVERIFY(log.contains("is not remembered"));
-        QVERIFY(!CredentialStore::shared().read("demo").ok);
+        QVERIFY(!CredentialStore::shared().readAndWait("demo").ok);
         QCOMPARE(fileBytes(DBHelper::defaultPath()), garbage);
     }
 

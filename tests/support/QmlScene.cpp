@@ -72,13 +72,18 @@ void QmlScene::click(QQuickItem *item) const
 
 void QmlScene::drag(QPointF from, QPointF to) const
 {
+    drag(m_window.get(), from, to);
+}
+
+void QmlScene::drag(QWindow *window, QPointF from, QPointF to)
+{
     constexpr int Steps = 12;
-    QTest::mousePress(m_window.get(), Qt::LeftButton, {}, from.toPoint());
+    QTest::mousePress(window, Qt::LeftButton, {}, from.toPoint());
     for (int i = 1; i <= Steps; ++i) {
         const QPointF at = from + (to - from) * i / Steps;
-        QTest::mouseMove(m_window.get(), at.toPoint(), 16);
+        QTest::mouseMove(window, at.toPoint(), 16);
     }
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, to.toPoint(), 16);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, to.toPoint(), 16);
 }
 
 QImage QmlScene::grab() const

@@ -32,6 +32,7 @@ public:
     void click(QQuickItem *item) const;
     // Drags with the mouse from one point of the window to another, in steps.
     void drag(QPointF from, QPointF to) const;
+    static void drag(QWindow *window, QPointF from, QPointF to);
 
     // What the window shows now, one colour per point of the scene (device pixels scaled
     // back), so that pixels are read at the same coordinates items are placed at.

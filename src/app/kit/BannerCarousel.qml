@@ -51,7 +51,6 @@ Item {
 
     Row {
         objectName: "pageDots"
-        visible: carousel.pictures.length > 1
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 14

@@ -24,10 +24,18 @@ Rectangle {
         flickableDirection: Flickable.HorizontalFlick
         boundsBehavior: Flickable.StopAtBounds
         onContentXChanged: vc.scrollViewDidScroll(contentX, guide.width)
-        // Paging: settle on the nearest whole page.
+        // Paging: slide on to the nearest whole page.
         onMovementEnded: {
-            const page = Math.round(contentX / guide.width)
-            contentX = page * guide.width
+            settling.to = Math.round(contentX / guide.width) * guide.width
+            settling.restart()
+        }
+
+        NumberAnimation {
+            id: settling
+            target: scrollView
+            property: "contentX"
+            duration: 250
+            easing.type: Easing.OutCubic
         }
 
         Row {
