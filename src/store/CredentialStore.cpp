@@ -44,5 +44,7 @@ CredentialStore &CredentialStore::shared()
 
 void CredentialStore::setShared(std::unique_ptr<CredentialStore> store)
 {
+    if (installed())
+        installed()->finishPending();
     installed() = std::move(store);
 }

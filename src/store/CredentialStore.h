@@ -32,7 +32,12 @@ public:
     [[nodiscard]] Result readAndWait(const QString &key);
     static constexpr int WaitLimitMs = 10000;
 
+    // Waits, as long as a read may, for the calls still under way: for the app's end, so that
+    // a logout just before quitting still removes its secrets.
+    virtual void finishPending() { }
+
     // The store the app uses; the keychain unless another was installed.
     [[nodiscard]] static CredentialStore &shared();
+    // Replaces the shared store once the calls still under way have finished.
     static void setShared(std::unique_ptr<CredentialStore> store);
 };

@@ -2,6 +2,7 @@
 
 #include "service/AppConfig.h"
 
+#include <QTimer>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -21,12 +22,25 @@ QString KeychainCredentialStore::serviceName()
 void KeychainCredentialStore::start(QKeychain::Job *job, Answer answer, Result (*resultOf)(const QKeychain::Job &))
 {
     // The job deletes itself once it has told.
+    ++m_pending;
     QObject::connect(job, &QKeychain::Job::finished, &m_jobs,
-                     [answer = std::move(answer), resultOf](QKeychain::Job *done) {
+                     [this, answer = std::move(answer), resultOf](QKeychain::Job *done) {
+                         if (--m_pending == 0 && m_waitingForPending)
+                             m_waitingForPending->quit();
                          if (answer)
                              answer(resultOf(*done));
                      });
     job->start();
+}
+
+void KeychainCredentialStore::finishPending()
+{
+    if (m_pending == 0)
+        return;
+    QEventLoop loop;
+    m_waitingForPending = &loop;
+    QTimer::singleShot(WaitLimitMs, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void KeychainCredentialStore::read(const QString &key, Answer answer)

@@ -2,7 +2,9 @@
 
 #include "CredentialStore.h"
 
+#include <QEventLoop>
 #include <QObject>
+#include <QPointer>
 
 namespace QKeychain {
 class Job;
@@ -18,6 +20,7 @@ public:
     void read(const QString &key, Answer answer) override;
     void write(const QString &key, const QString &secret, Answer answer) override;
     void remove(const QString &key, Answer answer) override;
+    void finishPending() override;
 
     [[nodiscard]] static QString serviceName();
 
@@ -26,4 +29,6 @@ private:
     void start(QKeychain::Job *job, Answer answer, Result (*resultOf)(const QKeychain::Job &));
 
     QObject m_jobs; // the running jobs: going with the store, they answer nobody
+    int m_pending = 0;
+    QPointer<QEventLoop> m_waitingForPending;
 };

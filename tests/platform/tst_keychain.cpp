@@ -88,6 +88,16 @@ private Q_SLOTS:
         QTRY_COMPARE(CredentialStore::shared().readAndWait("demo").ok, !loggingOut);
     }
 
+    // The app's end waits for the keychain: a logout just before quitting removes its secrets.
+    void aLogoutJustBeforeTheEndIsCarriedOut()
+    {
+        UserHelper::startSession("leaving", {{"username", "leaving"}, {"token", "tok"}}, "pw");
+        QTRY_VERIFY(CredentialStore::shared().readAndWait("leaving").ok);
+        UserHelper::endSession();
+        m_env.restart();
+        QVERIFY(!CredentialStore::shared().readAndWait("leaving").ok);
+    }
+
     // The app's own path: the default shared store is this keychain.
     void loginIsRestoredWithoutSecretsInAnyFile()
     {
