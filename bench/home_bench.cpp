@@ -1,7 +1,8 @@
 // Home-tab benchmark against a running ovenda-service: time from process start to the
 // mobile list holding its first page, and the memory of this process and its children (the
 // player program and its web-engine helpers) before playing an H5 game, while it plays, and
-// after the player has closed.
+// after the player has closed. A run in which the first page, the player or its end does not
+// come ends with code 1 and the reason.
 // usage: bench_home --service URL
 #include "BenchApp.h"
 #include "app/kit/Navigator.h"
@@ -84,6 +85,28 @@ void report(const char *moment)
     std::fflush(stdout);
 }
 
+// The app's running player program, or 0.
+qint64 playerPid()
+{
+    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(QCoreApplication::applicationPid()));
+    if (children.open(QIODevice::ReadOnly))
+        for (const QByteArray &child : children.readAll().split(' '))
+            if (processName(QString::fromLatin1(child.trimmed())) == QLatin1String("ovenda-player"))
+                return child.trimmed().toLongLong();
+    return 0;
+}
+
+// The player program and the processes under it (the web engine's helpers); 0 without a player.
+int playerAndHelpers()
+{
+    const qint64 player = playerPid();
+    if (player == 0)
+        return 0;
+    int processes = 0;
+    QStringList parts;
+    treeRssKb(QString::number(player), &processes, &parts);
+    return processes;
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -94,7 +117,10 @@ int main(int argc, char *argv[])
         return 2;
     QObject *home = bench.find(QStringLiteral("homeView"))->property("vc").value<QObject *>();
     auto *games = home->property("gameAry").value<QAbstractItemModel *>();
-    BenchApp::waitFor([games] { return games->rowCount() > 0; }, 30000);
+    if (!BenchApp::waitFor([games] { return games->rowCount() > 0; }, 30000)) {
+        std::fprintf(stderr, "bench_home: the first page of 手游 never came\n");
+        return 1;
+    }
     std::printf("first page of 手游 shown after %.0f ms (%d rows)\n", msSinceProcessStart(), games->rowCount());
     std::printf("peak RSS so far              %7lld KiB\n", static_cast<long long>(FirstFrameReport::peakResidentKb()));
     BenchApp::wait(1500);
@@ -106,15 +132,19 @@ int main(int argc, char *argv[])
     QQuickItem *mainView = bench.window()->property("mainView").value<QQuickItem *>();
     auto *navigator = mainView->property("navigator").value<Navigator *>();
     navigator->presentPlayer(game);
+    // Measured only once the player program runs with its web engine's helpers.
+    if (!BenchApp::waitFor([] { return playerAndHelpers() >= 2; }, 30000)) {
+        std::fprintf(stderr, "bench_home: the player program did not start with its web engine\n");
+        return 1;
+    }
     BenchApp::wait(6000);
     report("playing bubbles.html");
     // Leaving the game as the player's "执意离去" does: the player program ends with code 0.
-    const QString self = QString::number(QCoreApplication::applicationPid());
-    QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(self));
-    if (children.open(QIODevice::ReadOnly))
-        for (const QByteArray &child : children.readAll().split(' '))
-            if (processName(QString::fromLatin1(child.trimmed())) == QLatin1String("ovenda-player"))
-                ::kill(child.trimmed().toInt(), SIGTERM);
+    ::kill(pid_t(playerPid()), SIGTERM);
+    if (!BenchApp::waitFor([] { return playerPid() == 0; }, 30000)) {
+        std::fprintf(stderr, "bench_home: the player program did not end\n");
+        return 1;
+    }
     BenchApp::wait(6000);
     report("after closing the player");
     BenchApp::wait(20000);

@@ -17,4 +17,5 @@ start_service "$build" 0 "$home/service"
 trap 'stop_service; rm -rf "$home"' EXIT
 export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
 export QTWEBENGINE_DISABLE_SANDBOX=1 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/$target" --service "$SERVICE_URL" 2>/dev/null
+# Its complaints stay visible: a run that measured nothing says why on stderr.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bin/$target" --service "$SERVICE_URL"

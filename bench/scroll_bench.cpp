@@ -1,8 +1,9 @@
 // Scrolling benchmark against a running ovenda-service: flicks the home tab's two lists
 // (手游 and H5dov, 60 rows each with their pictures) from top to bottom and back, then, in
 // the same window and run, a plain ListView of the same rows without pictures, and prints
-// the frame intervals of each: median, 95th percentile, longest, and the share of frames
-// over 16.7 ms.
+// the frame intervals of each pass (the first, fetching the pictures, and the second): median,
+// 95th percentile, longest, and the share of frames over 16.7 ms. A list that stays empty or
+// draws too few frames ends the run with code 1 and the reason.
 // usage: bench_scroll --service URL
 #include "BenchApp.h"
 #include "app/kit/RecordListModel.h"
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
@@ -91,22 +93,42 @@ std::vector<double> flickThrough(QQuickItem *list, FrameClock *clock)
 
 double percentile(std::vector<double> values, double share)
 {
-    if (values.empty())
-        return 0;
     std::sort(values.begin(), values.end());
     return values[std::min(values.size() - 1, size_t(share * double(values.size() - 1) + 0.5))];
 }
 
-double report(const char *name, const std::vector<double> &intervals)
+// What one pass over a list showed.
+struct Pass
 {
+    double p95 = 0;
+    double overShare = 0; // of frames over 16.7 ms
+};
+
+// Too few frames measure nothing: the run stops with the reason rather than print a figure.
+constexpr size_t FewestFrames = 30;
+
+Pass report(const char *name, const std::vector<double> &intervals)
+{
+    if (intervals.size() < FewestFrames) {
+        std::fprintf(stderr, "bench_scroll: %s drew %zu frames, too few to measure\n", name, intervals.size());
+        std::exit(1);
+    }
     const auto longFrames = std::count_if(intervals.begin(), intervals.end(), [](double ms) { return ms > 16.7; });
-    const double p95 = percentile(intervals, 0.95);
-    std::printf("%-24s frames %4zu   median %5.1f ms   95th %5.1f ms   longest %6.1f ms   over 16.7 ms %5.1f %%\n",
-                name, intervals.size(), percentile(intervals, 0.5), p95,
-                intervals.empty() ? 0.0 : *std::max_element(intervals.begin(), intervals.end()),
-                intervals.empty() ? 0.0 : 100.0 * double(longFrames) / double(intervals.size()));
+    const Pass pass{percentile(intervals, 0.95), 100.0 * double(longFrames) / double(intervals.size())};
+    std::printf("%-30s frames %4zu   median %5.1f ms   95th %5.1f ms   longest %6.1f ms   over 16.7 ms %5.1f %%\n",
+                name, intervals.size(), percentile(intervals, 0.5), pass.p95,
+                *std::max_element(intervals.begin(), intervals.end()), pass.overShare);
     std::fflush(stdout);
-    return p95;
+    return pass;
+}
+
+// The first pass fetches and decodes the pictures, the second finds them cached: both count.
+std::pair<Pass, Pass> bothPasses(const QString &name, QQuickItem *list, FrameClock *clock)
+{
+    const Pass cold = report(qPrintable(name + QStringLiteral(", first pass")), flickThrough(list, clock));
+    BenchApp::wait(1000);
+    const Pass warm = report(qPrintable(name + QStringLiteral(", second pass")), flickThrough(list, clock));
+    return {cold, warm};
 }
 
 // Fills a list to `Rows` records: the service's next pages while they bring more, then copies.
@@ -139,17 +161,19 @@ int main(int argc, char *argv[])
     const auto measureList = [&](const char *name, const char *listName, RecordListModel *model) {
         if (!BenchApp::waitFor([model] { return model->count() > 0; }, 30000)) {
             std::fprintf(stderr, "bench_scroll: %s stayed empty\n", name);
-            return 0.0;
+            std::exit(1);
         }
         topUp(home, model);
         QQuickItem *list = ItemSearch::first(homeView, QString::fromLatin1(listName));
-        flickThrough(list, &clock); // a first pass fetches the pictures into the cache
-        BenchApp::wait(1000);
-        return report(name, flickThrough(list, &clock));
+        if (!list || model->count() < Rows) {
+            std::fprintf(stderr, "bench_scroll: %s holds %d rows, not %d\n", name, model->count(), Rows);
+            std::exit(1);
+        }
+        return bothPasses(QString::fromUtf8(name), list, &clock);
     };
-    const double mobileP95 = measureList("home 手游", "gameList", games);
+    const auto [mobileCold, mobileWarm] = measureList("home 手游", "gameList", games);
     QMetaObject::invokeMethod(home, "changeSegment", Q_ARG(int, 1));
-    const double h5P95 = measureList("home H5dov", "h5List", h5Games);
+    const auto [h5Cold, h5Warm] = measureList("home H5dov", "h5List", h5Games);
 
     // The reference: the same rows in a plain list, no pictures, over the whole window.
     QQmlComponent plain(bench.engine());
@@ -178,9 +202,15 @@ ListView {
     reference->setSize(window->contentItem()->size());
     reference->setZ(10000);
     BenchApp::wait(500);
-    flickThrough(reference, &clock);
-    const double plainP95 = report("plain ListView", flickThrough(reference, &clock));
-    std::printf("95th percentile ratio    手游 %.2f×   H5dov %.2f×   (goal ≤ 1.2×; %s)\n", mobileP95 / plainP95,
-                h5P95 / plainP95, qPrintable(QGuiApplication::platformName()));
+    const auto [plainCold, plainWarm] = bothPasses(QStringLiteral("plain ListView"), reference, &clock);
+    // The share over 16.7 ms is given as it is: the plain list's may be zero.
+    const auto ratios = [](const char *pass, Pass mobile, Pass h5, Pass plain) {
+        std::printf("%s pass: 95th percentile ratio 手游 %.2f× H5dov %.2f×; over 16.7 ms 手游 %.1f %% H5dov %.1f %% "
+                    "plain %.1f %%\n",
+                    pass, mobile.p95 / plain.p95, h5.p95 / plain.p95, mobile.overShare, h5.overShare, plain.overShare);
+    };
+    ratios("first", mobileCold, h5Cold, plainCold);
+    ratios("second", mobileWarm, h5Warm, plainWarm);
+    std::printf("platform %s\n", qPrintable(QGuiApplication::platformName()));
     return 0;
 }
