@@ -17,6 +17,9 @@ Rectangle {
     property string buttonName            // the button's objectName
     default property alias secondLine: secondLineHolder.data
     signal tapped()
+    // What screen readers hear for the row: the game's name, genre and discount.
+    readonly property string accessibleName: !row.cell ? "" : [row.cell.gameModel.gamename,
+        row.cell.gameModel.genre_name || row.cell.gameModel.genrename, row.cell.gameModel.app_discount ? row.cell.discountText : ""].filter(part => part).join(qsTr("，"))
     signal buttonClicked()
     width: ListView.view ? ListView.view.width : 375
     height: 80
@@ -29,7 +32,13 @@ Rectangle {
         when: row.cell !== null && row.record !== undefined && row.record !== null
     }
 
-    MouseArea { anchors.fill: parent; onClicked: row.tapped() }
+    MouseArea {
+        anchors.fill: parent; onClicked: row.tapped()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.accessibleName
+        Accessible.onPressAction: row.tapped()
+    }
 
     CachedImage {
         objectName: "icon"
@@ -72,6 +81,7 @@ Rectangle {
         x: row.width - 65
         y: 15
         title: row.buttonTitle
+        accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? row.cell.gameModel.gamename : "")
         onClicked: row.buttonClicked()
     }
     Rectangle {

@@ -68,6 +68,73 @@ Item {
         return holder
     }
 
+    // The overlay on top that covers the tabs: a presented screen or a panel that declares
+    // `covering` (while it is open) and `goBack()` (closes it, or a step of it).
+    function overlayOn(child) {
+        const shown = child.item !== undefined ? child.item : child // a Loader shows its item
+        return shown && shown.visible && shown.covering === true ? shown : null
+    }
+    readonly property Item coveringOverlay: {
+        for (let i = overlayHost.children.length - 1; i >= 0; --i) {
+            const shown = overlayOn(overlayHost.children[i])
+            if (shown)
+                return shown
+        }
+        return null
+    }
+    // While an overlay covers the tabs, the keyboard stays in it; the control focused before
+    // has the focus again when it goes.
+    property Item focusBeforeCover: null
+    onCoveringOverlayChanged: {
+        if (coveringOverlay) {
+            if (!focusBeforeCover)
+                focusBeforeCover = Window.activeFocusItem
+            const first = coveringOverlay.nextItemInFocusChain(true)
+            if (first && main.isInside(first, coveringOverlay))
+                first.forceActiveFocus(Qt.TabFocusReason)
+        } else if (focusBeforeCover) {
+            focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
+            focusBeforeCover = null
+        }
+    }
+
+    function isInside(item, ancestor) {
+        for (let up = item; up; up = up.parent) {
+            if (up === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Escape and Alt+Left: the overlay on top goes first, then the page pushed last.
+    function goBack() {
+        if (coveringOverlay)
+            coveringOverlay.goBack()
+        else if (currentStack.depth > 1)
+            currentStack.pop()
+    }
+    // F5: the page shown reloads its list, when it has one.
+    function refreshShown() {
+        const page = coveringOverlay ?? currentStack.currentItem
+        if (page && typeof page.refresh === "function")
+            page.refresh()
+    }
+    // Ctrl+F: the search tab at its root, with the typing in its search box.
+    function goToSearch() {
+        tabs.selectTab(Navigator.SearchTab)
+        while (searchStack.depth > 1)
+            searchStack.pop()
+        const page = searchStack.currentItem
+        if (page && typeof page.focusSearch === "function")
+            page.focusSearch()
+    }
+    Shortcut { sequences: ["Ctrl+1"]; onActivated: tabs.selectTab(0) }
+    Shortcut { sequences: ["Ctrl+2"]; onActivated: tabs.selectTab(1) }
+    Shortcut { sequences: ["Ctrl+3"]; onActivated: tabs.selectTab(2) }
+    Shortcut { sequences: ["Ctrl+4"]; onActivated: tabs.selectTab(3) }
+    Shortcut { sequences: [StandardKey.Find]; onActivated: main.goToSearch() }
+    Shortcut { sequences: [StandardKey.Refresh]; onActivated: main.refreshShown() }
+
     function close(screen) {
         for (let i = 0; i < overlayHost.children.length; ++i) {
             const holder = overlayHost.children[i]
@@ -112,13 +179,21 @@ Item {
             height: main.height
             y: main.height
             property Item page: null
+            readonly property bool covering: true
+            // Back pops what the presented container has pushed, then closes it.
+            function goBack() {
+                if (page && page.depth > 1)
+                    page.pop()
+                else
+                    dismiss()
+            }
             function show(component, properties) {
                 page = component.createObject(holder, properties)
                 page.anchors.fill = holder
                 slideIn.start()
             }
             function dismiss() { slideOut.start() }
-            MouseArea { anchors.fill: parent } // nothing under it takes touches
+            MouseArea { anchors.fill: parent; Accessible.ignored: true } // nothing under it takes touches
             NumberAnimation { id: slideIn; target: holder; property: "y"; to: 0; duration: 300; easing.type: Easing.OutCubic }
             NumberAnimation {
                 id: slideOut; target: holder; property: "y"; to: main.height; duration: 300; easing.type: Easing.InCubic
@@ -132,6 +207,7 @@ Item {
         objectName: "tabStacks"
         anchors.fill: parent
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
+        enabled: !main.coveringOverlay
 
         BaseNavVC { id: homeStack; objectName: "stack0"; anchors.fill: parent; visible: tabs.currentIndex === 0 }
         BaseNavVC { id: serverStack; objectName: "stack1"; anchors.fill: parent; visible: tabs.currentIndex === 1 }
@@ -164,6 +240,7 @@ Item {
         width: parent.width
         height: Theme.tabBarHeight
         color: "white"
+        enabled: !main.coveringOverlay
 
         Rectangle { width: parent.width; height: 0.5; color: "#d0d0d0" }
 
@@ -199,6 +276,11 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: tabs.selectTab(tab.index)
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: tab.modelData.title
+                        Accessible.selected: tab.selected
+                        Accessible.onPressAction: tabs.selectTab(tab.index)
                     }
                 }
             }

@@ -1,0 +1,226 @@
+// The keys every window shares and the focus mark: Tab shows the mark around the control it
+// reaches, Enter and Space press it as a screen reader would, the arrow keys and Page Up /
+// Page Down move in a list and turn the banner, and the focused control is scrolled into
+// view. Toasts and alerts are announced to screen readers; an alert takes the keyboard and
+// gives it back.
+#include "QmlScene.h"
+#include "TestEnvironment.h"
+#include "app/kit/OverlayCenter.h"
+#include "app/platform/ToolClass.h"
+
+#include <QAccessible>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+
+namespace {
+// Forty rows in a list 300 high, a banner of three pictures under it, and the window's layers.
+const QByteArray Scene = R"(
+import QtQuick
+import Ovenda.Kit
+Item {
+    id: root
+    property int pressed: -1
+    ListView {
+        id: list
+        objectName: "list"
+        width: parent.width; height: 300
+        clip: true
+        model: 40
+        delegate: Rectangle {
+            id: row
+            required property int index
+            width: ListView.view.width; height: 50
+            color: "white"
+            MouseArea {
+                objectName: "row" + row.index
+                anchors.fill: parent
+                onClicked: root.pressed = row.index
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: "row " + row.index
+                Accessible.onPressAction: root.pressed = row.index
+            }
+        }
+    }
+    BannerCarousel {
+        objectName: "banner"
+        y: 320; width: parent.width; height: 150
+        interval: 3600000
+        pictures: ["", "", ""]
+    }
+    OverlayLayer { anchors.fill: parent; z: 1000 }
+    KeyboardLayer { anchors.fill: parent; z: 2000 }
+}
+)";
+
+// The accessibility events of one kind sent while a test runs, with the name each object
+// had then.
+QStringList announced;
+void recordAlerts(QAccessibleEvent *event)
+{
+    if (event->type() != QAccessible::Alert)
+        return;
+    QAccessibleInterface *element = event->accessibleInterface();
+    announced.append(element ? element->text(QAccessible::Name) : QString());
+}
+} // namespace
+
+class KeyboardKitTest : public QObject
+{
+    Q_OBJECT
+    TestEnvironment m_env;
+    QQmlEngine m_engine;
+    std::unique_ptr<QmlScene> m_scene;
+
+    QQuickWindow *window() const { return m_scene->window(); }
+    QQuickItem *focused() const { return window()->activeFocusItem(); }
+    QString focusedName() const
+    {
+        QAccessibleInterface *element = focused() ? QAccessible::queryAccessibleInterface(focused()) : nullptr;
+        return element ? element->text(QAccessible::Name) : QString();
+    }
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const { QTest::keyClick(window(), key, modifiers); }
+    // The focused row lies wholly inside the list's view.
+    bool focusedRowInView() const
+    {
+        QQuickItem *list = m_scene->find(QStringLiteral("list"));
+        const QRectF box = focused()->mapRectToItem(list, QRectF(0, 0, focused()->width(), focused()->height()));
+        return box.top() >= 0 && box.bottom() <= list->height();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_engine.addImportPath(QStringLiteral("qrc:/"));
+        QAccessible::setActive(true);
+        QAccessible::installUpdateHandler(recordAlerts);
+    }
+
+    void init()
+    {
+        announced.clear();
+        m_scene = std::make_unique<QmlScene>(&m_engine);
+        QVERIFY(m_scene->load(Scene));
+        window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window()));
+    }
+    void cleanup() { m_scene.reset(); }
+
+    void tabShowsTheMarkAroundTheControlItReaches()
+    {
+        QQuickItem *mark = m_scene->find(QStringLiteral("focusMark"));
+        QVERIFY(mark);
+        QVERIFY(!mark->isVisible());
+        QCOMPARE(m_scene->grab().pixelColor(1, 25), QColor(Qt::white));
+
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("row 0"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("row 1"));
+        QVERIFY(mark->isVisible());
+        // Two points outside the row all round, in the mark's own colour.
+        QCOMPARE(QRectF(mark->position(), mark->size()), QRectF(-2, 48, 379, 54));
+        const QImage shot = m_scene->grab();
+        QCOMPARE(shot.pixelColor(187, 99), QColor(QStringLiteral("#1a5fd0")));
+        QCOMPARE(shot.pixelColor(187, 75), QColor(Qt::white)); // the row itself is not covered
+
+        press(Qt::Key_Backtab);
+        QCOMPARE(focusedName(), QStringLiteral("row 0"));
+        QCOMPARE(mark->y(), -2.0);
+    }
+
+    void enterAndSpacePressTheFocusedControl_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+    }
+    void enterAndSpacePressTheFocusedControl()
+    {
+        QFETCH(int, key);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down);
+        press(Qt::Key_Down);
+        QCOMPARE(m_scene->root()->property("pressed").toInt(), -1);
+        press(Qt::Key(key));
+        QCOMPARE(m_scene->root()->property("pressed").toInt(), 2);
+    }
+
+    void arrowsAndPagesMoveInTheListAndKeepTheFocusInView()
+    {
+        QQuickItem *list = m_scene->find(QStringLiteral("list"));
+        press(Qt::Key_Tab);
+        for (int i = 0; i < 8; ++i)
+            press(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("row 8"));
+        QVERIFY(list->property("contentY").toReal() > 0);
+        QVERIFY(focusedRowInView());
+        press(Qt::Key_Up);
+        QCOMPARE(focusedName(), QStringLiteral("row 7"));
+        QVERIFY(focusedRowInView());
+
+        // Rows 3 to 8 show; a page is the list's height, and the focus goes to the top row.
+        QCOMPARE(list->property("contentY").toReal(), 150.0);
+        press(Qt::Key_PageDown);
+        QCOMPARE(list->property("contentY").toReal(), 450.0);
+        QCOMPARE(focusedName(), QStringLiteral("row 9"));
+        press(Qt::Key_PageUp);
+        QCOMPARE(list->property("contentY").toReal(), 150.0);
+        QCOMPARE(focusedName(), QStringLiteral("row 3"));
+        press(Qt::Key_PageUp);
+        QCOMPARE(list->property("contentY").toReal(), 0.0);
+        QCOMPARE(focusedName(), QStringLiteral("row 0"));
+    }
+
+    void arrowsTurnTheBannerAndTheFocusFollowsThePicture()
+    {
+        QQuickItem *carousel = m_scene->find(QStringLiteral("carouselPath"));
+        QVERIFY(carousel);
+        for (int i = 0; i < 60 && !focusedName().startsWith(QStringLiteral("横幅")); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 1/3"));
+        press(Qt::Key_Right);
+        QCOMPARE(carousel->property("currentIndex").toInt(), 1);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 2/3"));
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+        QCOMPARE(carousel->property("currentIndex").toInt(), 2);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 3/3"));
+        // Only the picture shown is on Tab's way.
+        press(Qt::Key_Tab);
+        QVERIFY(!focusedName().startsWith(QStringLiteral("横幅")));
+    }
+
+    void toastsAreAnnounced()
+    {
+        ToolClass::showMessage(QStringLiteral("礼包领取成功"));
+        QTRY_COMPARE(announced, QStringList{QStringLiteral("礼包领取成功")});
+    }
+
+    void anAlertIsAnnouncedTakesTheKeyboardAndGivesItBack()
+    {
+        press(Qt::Key_Tab);
+        press(Qt::Key_Down);
+        QCOMPARE(focusedName(), QStringLiteral("row 1"));
+        int chosen = -2;
+        ToolClass::alert(QStringLiteral("提示"), QStringLiteral("确认退出吗？"),
+                         {QStringLiteral("取消"), QStringLiteral("确认")}, [&chosen](int index) { chosen = index; });
+        QTRY_COMPARE(announced, QStringList{QStringLiteral("提示")});
+        QTRY_COMPARE(focusedName(), QStringLiteral("确认"));
+        // The rows under the alert are off Tab's way while it shows.
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("取消"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("确认"));
+        press(Qt::Key_Space);
+        QCOMPARE(chosen, 1);
+        QTRY_COMPARE(focusedName(), QStringLiteral("row 1"));
+    }
+};
+
+QTEST_MAIN(KeyboardKitTest)
+#include "tst_keyboard_kit.moc"
