@@ -147,6 +147,10 @@ private Q_SLOTS:
         QVERIFY(tabTo(QStringLiteral("退出")));
         press(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("确认"));
+        press(Qt::Key_Tab); // the question keeps the keyboard to itself
+        QCOMPARE(focusedName(), QStringLiteral("取消"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("确认"));
         press(Qt::Key_Escape);
         QTRY_COMPARE(focusedName(), QStringLiteral("退出"));
         QVERIFY(TempData::getuserdata().has_value());

@@ -13,7 +13,16 @@ Rectangle {
     Accessible.name: OverlayCenter.alertTitle.length > 0 ? OverlayCenter.alertTitle : OverlayCenter.alertMessage
     Accessible.description: OverlayCenter.alertMessage
 
+    // The control focused last before the alert, to have the focus again after it.
     property Item returnFocus: null
+    Connections {
+        target: alert.Window.window
+        function onActiveFocusItemChanged() {
+            const item = alert.Window.window.activeFocusItem
+            if (!OverlayCenter.alertVisible && item && item.activeFocusOnTab)
+                alert.returnFocus = item
+        }
+    }
     function takeFocus() {
         const last = actionRow.children[OverlayCenter.alertActions.length - 1]
         if (last)
@@ -25,11 +34,8 @@ Rectangle {
             if (!OverlayCenter.alertVisible) {
                 if (alert.returnFocus)
                     alert.returnFocus.forceActiveFocus(Qt.OtherFocusReason)
-                alert.returnFocus = null
                 return
             }
-            if (!alert.returnFocus)
-                alert.returnFocus = alert.Window.activeFocusItem
             Qt.callLater(alert.takeFocus)
             OverlayCenter.announce(alert)
         }

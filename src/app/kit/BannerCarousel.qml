@@ -37,7 +37,7 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 onClicked: carousel.tapped(banner.index)
-                activeFocusOnTab: banner.PathView.isCurrentItem // the arrow keys turn to the others
+                activeFocusOnTab: banner.PathView.isCurrentItem || activeFocus // the arrow keys turn to the others
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("横幅 %1/%2").arg(banner.index + 1).arg(carousel.pictures.length)
                 Accessible.onPressAction: carousel.tapped(banner.index)

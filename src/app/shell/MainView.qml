@@ -82,20 +82,30 @@ Item {
         }
         return null
     }
-    // While an overlay covers the tabs, the keyboard stays in it; the control focused before
-    // has the focus again when it goes.
+    // While an overlay covers the tabs, the keyboard stays in it, starting on its first
+    // control once it is built; the control focused last before it has the focus again when
+    // it goes.
     property Item focusBeforeCover: null
-    onCoveringOverlayChanged: {
-        if (coveringOverlay) {
-            if (!focusBeforeCover)
-                focusBeforeCover = Window.activeFocusItem
-            const first = coveringOverlay.nextItemInFocusChain(true)
-            if (first && main.isInside(first, coveringOverlay))
-                first.forceActiveFocus(Qt.TabFocusReason)
-        } else if (focusBeforeCover) {
-            focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
-            focusBeforeCover = null
+    Connections {
+        target: main.Window.window
+        function onActiveFocusItemChanged() {
+            const item = main.Window.window.activeFocusItem
+            if (!main.coveringOverlay && item && item.activeFocusOnTab)
+                main.focusBeforeCover = item
         }
+    }
+    function focusCover() {
+        if (!coveringOverlay)
+            return
+        const first = coveringOverlay.nextItemInFocusChain(true)
+        if (first && isInside(first, coveringOverlay))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onCoveringOverlayChanged: {
+        if (coveringOverlay)
+            Qt.callLater(focusCover)
+        else if (focusBeforeCover)
+            focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
     }
 
     function isInside(item, ancestor) {
