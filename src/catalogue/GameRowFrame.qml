@@ -17,10 +17,11 @@ Rectangle {
     property string buttonName            // the button's objectName
     default property alias secondLine: secondLineHolder.data
     signal tapped()
+    signal buttonClicked()
     // What screen readers hear for the row: the game's name, genre and discount.
     readonly property string accessibleName: !row.cell ? "" : [row.cell.gameModel.gamename,
-        row.cell.gameModel.genre_name || row.cell.gameModel.genrename, row.cell.gameModel.app_discount ? row.cell.discountText : ""].filter(part => part).join(qsTr("，"))
-    signal buttonClicked()
+        row.cell.gameModel.genre_name || row.cell.gameModel.genrename,
+        row.cell.gameModel.app_discount ? row.cell.discountText : ""].filter(part => part).join(qsTr("，"))
     width: ListView.view ? ListView.view.width : 375
     height: 80
     color: "white"

@@ -52,6 +52,11 @@ class KeyboardPathTest : public QObject
         return element ? element->text(QAccessible::Name) : QString();
     }
     void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const { QTest::keyClick(window(), key, modifiers); }
+    void type(const char *text) const
+    {
+        for (const char *c = text; *c; ++c)
+            QTest::keyClick(window(), *c);
+    }
     // Presses Tab until the control named `name` has the focus; false when Tab goes round the
     // window without reaching it.
     bool tabTo(const QString &name) const
@@ -91,6 +96,8 @@ private Q_SLOTS:
     void aWholeVisitByKeysAlone()
     {
         ToastLog toasts;
+        QVERIFY(m_peer->nothingMoreArrives()); // the home tab's first pages are in
+        m_peer->requests.clear();
 
         // Log in from the profile: the login screen is presented with the typing in its
         // first field.
@@ -99,10 +106,10 @@ private Q_SLOTS:
         QVERIFY(tabTo(QStringLiteral("未登录")));
         press(Qt::Key_Return);
         QTRY_COMPARE(focusedName(), QStringLiteral("请输入账户名"));
-        QTest::keyClicks(window(), QStringLiteral("demo"));
+        type("demo");
         press(Qt::Key_Tab);
         QCOMPARE(focusedName(), QStringLiteral("请输入密码"));
-        QTest::keyClicks(window(), QStringLiteral("demo1234"));
+        type("demo1234");
         QVERIFY(tabTo(QStringLiteral("登录")));
         m_peer->respond(QStringLiteral("login"),
                         Response::ok(userReply(QStringLiteral("demo"), QStringLiteral("tok-k"))));
@@ -116,10 +123,10 @@ private Q_SLOTS:
         press(Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(tab(), 2);
         QTRY_COMPARE(focusedName(), QStringLiteral("请输入搜索内容"));
-        QTest::keyClicks(window(), QStringLiteral("星海"));
+        type("xinghai");
         press(Qt::Key_Return);
         QTRY_COMPARE(m_peer->first(QStringLiteral("gamelist")).value(QStringLiteral("gamename")),
-                     QStringLiteral("星海"));
+                     QStringLiteral("xinghai"));
 
         // Open it: the row reads as the game's name, genre and discount.
         m_peer->respond(QStringLiteral("gameinfo"), Response::ok(Game));

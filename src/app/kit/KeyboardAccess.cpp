@@ -129,7 +129,8 @@ void KeyboardAccess::setWindow(QQuickWindow *window)
 
 bool KeyboardAccess::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::KeyPress) {
+    // The type first: a window being destroyed still sends events, and is no QQuickWindow then.
+    if (event->type() == QEvent::KeyPress && watched == m_window) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (handleKey(key->key(), key->modifiers()))
             return true;

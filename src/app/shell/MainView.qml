@@ -138,12 +138,13 @@ Item {
         if (page && typeof page.focusSearch === "function")
             page.focusSearch()
     }
-    Shortcut { sequences: ["Ctrl+1"]; onActivated: tabs.selectTab(0) }
-    Shortcut { sequences: ["Ctrl+2"]; onActivated: tabs.selectTab(1) }
-    Shortcut { sequences: ["Ctrl+3"]; onActivated: tabs.selectTab(2) }
-    Shortcut { sequences: ["Ctrl+4"]; onActivated: tabs.selectTab(3) }
-    Shortcut { sequences: [StandardKey.Find]; onActivated: main.goToSearch() }
-    Shortcut { sequences: [StandardKey.Refresh]; onActivated: main.refreshShown() }
+    // The tabs and the search box are under an overlay while it covers them.
+    Shortcut { sequences: ["Ctrl+1"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(0) }
+    Shortcut { sequences: ["Ctrl+2"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(1) }
+    Shortcut { sequences: ["Ctrl+3"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(2) }
+    Shortcut { sequences: ["Ctrl+4"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(3) }
+    Shortcut { sequences: [StandardKey.Find]; enabled: !main.coveringOverlay; onActivated: main.goToSearch() }
+    Shortcut { sequences: ["F5"]; onActivated: main.refreshShown() }
 
     function close(screen) {
         for (let i = 0; i < overlayHost.children.length; ++i) {
