@@ -81,6 +81,10 @@ void walkItems(QQuickItem *item, AccessWalk &walk)
                 walk.faults.append(QStringLiteral("not reached by Tab: ") + describe(item));
         }
     }
+    // A web page's own items are the web engine's, which keeps (and drops) them as it
+    // pleases; screen readers read the page through the engine's own tree.
+    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
+        return;
     for (QQuickItem *child : item->childItems())
         walkItems(child, walk);
 }
