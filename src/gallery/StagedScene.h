@@ -25,6 +25,7 @@ public:
     // False when the scene's service or its window could not be started.
     [[nodiscard]] bool ready() const { return m_ready; }
     [[nodiscard]] const GalleryStage &stage() const { return m_stage; }
+    [[nodiscard]] AppContext &context() { return *m_context; }
 
 private:
     std::unique_ptr<GalleryService> m_service;

@@ -34,12 +34,12 @@ QString describe(const QObject *object)
     if (!object)
         return QStringLiteral("an element without an object");
     QStringList names;
-    for (const QObject *up = object; up && names.size() < 4; up = up->parent()) {
-        if (!up->objectName().isEmpty())
-            names.prepend(up->objectName());
-    }
-    return QStringLiteral("%1 in %2")
-        .arg(QString::fromLatin1(object->metaObject()->className()), names.join(QLatin1Char('/')));
+    for (const QObject *up = object->parent(); up && names.size() < 4; up = up->parent())
+        names.prepend(up->objectName().isEmpty() ? QString::fromLatin1(up->metaObject()->className())
+                                                 : up->objectName());
+    return QStringLiteral("%1 %2 in %3")
+        .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName(),
+             names.join(QLatin1Char('/')));
 }
 
 // The item's `Accessible` attached object, which Qt Quick makes the item's child.

@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QGuiApplication>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <QtWebView/QtWebView>
@@ -59,13 +60,20 @@ private Q_SLOTS:
         config.serviceUrl = m_service->url();
         StagedScene staged(*found, m_homes.path(), config, m_pictures.get());
         QVERIFY(staged.ready());
-        // Lists and pictures keep arriving after the scene is prepared: the walk is repeated
+        // The scene is walked once its replies are in and a frame has laid out what they
+        // brought; the walk is repeated (for what still moves, such as a page sliding in)
         // until it finds nothing missing.
+        QQuickWindow *window = staged.stage().window;
+        QTRY_COMPARE_WITH_TIMEOUT(staged.context().activity().inFlight(), 0, 10000);
+        QSignalSpy frames(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QTRY_VERIFY(!frames.isEmpty());
         AccessWalk walk;
         QTRY_VERIFY2_WITH_TIMEOUT(
-            (walk = AccessWalk::of(staged.stage().window)).faults.isEmpty() && walk.controls > 0,
+            (walk = AccessWalk::of(window)).faults.isEmpty() && walk.controls > 0,
             qPrintable(QStringLiteral("%1 named; missing:\n").arg(walk.controls) + walk.faults.join(QLatin1Char('\n'))),
             10000);
+        qInfo("%d controls named", walk.controls);
     }
 };
 
@@ -75,6 +83,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QtWebView::initialize();
     QGuiApplication app(argc, argv);
+    // The app's own version, as the program has it: the service announces nothing newer.
+    QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
     AccessibleScreensTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -37,7 +37,9 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 onClicked: carousel.tapped(banner.index)
-                activeFocusOnTab: banner.PathView.isCurrentItem || activeFocus // the arrow keys turn to the others
+                // Only the picture shown is read and reached by Tab; the arrow keys turn to the others.
+                activeFocusOnTab: banner.PathView.isCurrentItem || activeFocus
+                Accessible.ignored: !banner.PathView.isCurrentItem
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("横幅 %1/%2").arg(banner.index + 1).arg(carousel.pictures.length)
                 Accessible.onPressAction: carousel.tapped(banner.index)
