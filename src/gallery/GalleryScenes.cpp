@@ -75,7 +75,8 @@ GalleryScene focusRing(const QString &name, const QString &caption, int presses,
     GalleryScene scene{name, caption};
     scene.screen = screen;
     scene.prepare = [presses](const GalleryStage &stage) {
-        GalleryStage::wait(600); // the first page's rows
+        stage.window->requestActivate(); // the keyboard's focus goes to the active window only
+        GalleryStage::wait(600); // and the first page's rows
         for (int i = 0; i < presses; ++i) {
             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
             QCoreApplication::sendEvent(stage.window, &tab);

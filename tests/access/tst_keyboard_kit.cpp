@@ -122,16 +122,18 @@ private Q_SLOTS:
         press(Qt::Key_Tab);
         QCOMPARE(focusedName(), QStringLiteral("row 1"));
         QVERIFY(mark->isVisible());
-        // Two points outside the row all round, in the mark's own colour.
-        QCOMPARE(QRectF(mark->position(), mark->size()), QRectF(-2, 48, 379, 54));
+        // Two points outside the row all round, but within the window, in the mark's own colour.
+        QCOMPARE(QRectF(mark->position(), mark->size()), QRectF(0, 48, 375, 54));
         const QImage shot = m_scene->grab();
         QCOMPARE(shot.pixelColor(187, 101), QColor(QStringLiteral("#1a5fd0")));
         QCOMPARE(shot.pixelColor(187, 48), QColor(QStringLiteral("#1a5fd0")));
+        QCOMPARE(shot.pixelColor(0, 75), QColor(QStringLiteral("#1a5fd0")));
+        QCOMPARE(shot.pixelColor(374, 75), QColor(QStringLiteral("#1a5fd0")));
         QCOMPARE(shot.pixelColor(187, 75), QColor(Qt::white)); // the row itself is not covered
 
         press(Qt::Key_Backtab);
         QCOMPARE(focusedName(), QStringLiteral("row 0"));
-        QCOMPARE(mark->y(), -2.0);
+        QCOMPARE(mark->y(), 0.0); // held inside the window
     }
 
     void enterAndSpacePressTheFocusedControl_data()

@@ -14,14 +14,15 @@ Item {
 
 
     // Two rings, dark outside and white inside, so the mark shows on the red bars and on
-    // white pages alike.
+    // white pages alike; 2 points outside the control, but inside the window, so that a
+    // control as wide as the screen still has its sides marked.
     Rectangle {
         objectName: "focusMark"
         visible: access.markShown
-        x: access.markRect.x - 2
-        y: access.markRect.y - 2
-        width: access.markRect.width + 4
-        height: access.markRect.height + 4
+        x: Math.max(0, access.markRect.x - 2)
+        y: Math.max(0, access.markRect.y - 2)
+        width: Math.min(layer.width, access.markRect.x + access.markRect.width + 2) - x
+        height: Math.min(layer.height, access.markRect.y + access.markRect.height + 2) - y
         radius: 4
         color: "transparent"
         border.width: 2
