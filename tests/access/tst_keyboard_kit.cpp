@@ -154,6 +154,16 @@ private Q_SLOTS:
         QCOMPARE(m_scene->root()->property("pressed").toInt(), 2);
     }
 
+    void tabScrollsTheFocusedRowIntoView()
+    {
+        QQuickItem *list = m_scene->find(QStringLiteral("list"));
+        for (int i = 0; i < 8; ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("row 7"));
+        QCOMPARE(list->property("contentY").toReal(), 100.0); // rows 2 to 7 show
+        QVERIFY(focusedRowInView());
+    }
+
     void arrowsAndPagesMoveInTheListAndKeepTheFocusInView()
     {
         QQuickItem *list = m_scene->find(QStringLiteral("list"));

@@ -179,10 +179,24 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         const auto back = [&] { press(Qt::Key(key), Qt::KeyboardModifiers(modifiers)); };
-        // A pushed page with a presented screen over it: the screen goes first, then the page.
+        // A pushed page with a screenshot opened full screen over it: the picture goes first,
+        // then the page.
+        QJsonObject game = Game;
+        game.insert(QStringLiteral("screenshot1"), QStringLiteral("http://127.0.0.1:1/s1.png"));
+        m_peer->respond(QStringLiteral("gameinfo"), Response::ok(game));
         press(Qt::Key_1, Qt::ControlModifier);
         m_app->navigator()->openGameDetail(QStringLiteral("12"), QString(), QStringLiteral("星海远征"));
         QTRY_COMPARE(depth(QStringLiteral("stack0")), 2);
+        QTRY_VERIFY(tabTo(QStringLiteral("截图 1")));
+        press(Qt::Key_Return);
+        QTRY_VERIFY(covering());
+        QTRY_COMPARE(focusedName(), QStringLiteral("关闭图片"));
+        back();
+        QTRY_VERIFY(!covering());
+        QCOMPARE(depth(QStringLiteral("stack0")), 2);
+        QCOMPARE(focusedName(), QStringLiteral("截图 1"));
+
+        // A presented screen over another tab: the tabs under it do not switch.
         press(Qt::Key_4, Qt::ControlModifier);
         QVERIFY(tabTo(QStringLiteral("未登录")));
         press(Qt::Key_Return);
