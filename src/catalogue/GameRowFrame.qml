@@ -19,9 +19,18 @@ Rectangle {
     signal tapped()
     signal buttonClicked()
     // What screen readers hear for the row: the game's name, genre and discount.
-    readonly property string accessibleName: !row.cell ? "" : [row.cell.gameModel.gamename,
-        row.cell.gameModel.genre_name || row.cell.gameModel.genrename,
-        row.cell.gameModel.app_discount ? row.cell.discountText : ""].filter(part => part).join(qsTr("，"))
+    readonly property string accessibleName: {
+        if (!row.cell)
+            return ""
+        const game = row.cell.gameModel
+        let name = game.gamename
+        const genre = game.genre_name || game.genrename
+        if (genre)
+            name += qsTr("，") + genre
+        if (game.app_discount)
+            name += qsTr("，") + row.cell.discountText
+        return name
+    }
     width: ListView.view ? ListView.view.width : 375
     height: 80
     color: "white"

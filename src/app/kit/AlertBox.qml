@@ -23,6 +23,7 @@ Rectangle {
                 alert.returnFocus = item
         }
     }
+    Timer { id: actionsBuilt; interval: 0; onTriggered: alert.takeFocus() } // once its buttons are made
     function takeFocus() {
         const last = actionRow.children[OverlayCenter.alertActions.length - 1]
         if (last)
@@ -36,7 +37,7 @@ Rectangle {
                     alert.returnFocus.forceActiveFocus(Qt.OtherFocusReason)
                 return
             }
-            Qt.callLater(alert.takeFocus)
+            actionsBuilt.restart()
             OverlayCenter.announce(alert)
         }
     }

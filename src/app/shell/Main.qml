@@ -73,7 +73,7 @@ Window {
             if (OverlayCenter.alertVisible)
                 OverlayCenter.dismissAlert()
             else if (window.mainView)
-                window.mainView.goBack()
+                (window.mainView as MainView).goBack()
         }
     }
 }

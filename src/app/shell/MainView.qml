@@ -74,7 +74,7 @@ Item {
         const shown = child.item !== undefined ? child.item : child // a Loader shows its item
         return shown && shown.visible && shown.covering === true ? shown : null
     }
-    readonly property Item coveringOverlay: {
+    readonly property var coveringOverlay: { // an Item that declares `covering` and `goBack()`
         for (let i = overlayHost.children.length - 1; i >= 0; --i) {
             const shown = overlayOn(overlayHost.children[i])
             if (shown)
@@ -103,10 +103,11 @@ Item {
     }
     onCoveringOverlayChanged: {
         if (coveringOverlay)
-            Qt.callLater(focusCover)
+            coverBuilt.restart()
         else if (focusBeforeCover)
             focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
     }
+    Timer { id: coverBuilt; interval: 0; onTriggered: main.focusCover() } // once its page is made
 
     function isInside(item, ancestor) {
         for (let up = item; up; up = up.parent) {
@@ -134,7 +135,7 @@ Item {
         tabs.selectTab(Navigator.SearchTab)
         while (searchStack.depth > 1)
             searchStack.pop()
-        const page = searchStack.currentItem
+        const page = stacks[Navigator.SearchTab].currentItem
         if (page && typeof page.focusSearch === "function")
             page.focusSearch()
     }
@@ -143,7 +144,7 @@ Item {
     Shortcut { sequences: ["Ctrl+2"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(1) }
     Shortcut { sequences: ["Ctrl+3"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(2) }
     Shortcut { sequences: ["Ctrl+4"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(3) }
-    Shortcut { sequences: [StandardKey.Find]; enabled: !main.coveringOverlay; onActivated: main.goToSearch() }
+    Shortcut { sequences: ["Ctrl+F"]; enabled: !main.coveringOverlay; onActivated: main.goToSearch() }
     Shortcut { sequences: ["F5"]; onActivated: main.refreshShown() }
 
     function close(screen) {
@@ -193,8 +194,9 @@ Item {
             readonly property bool covering: true
             // Back pops what the presented container has pushed, then closes it.
             function goBack() {
-                if (page && page.depth > 1)
-                    page.pop()
+                const container = holder.page as BaseNavVC
+                if (container && container.depth > 1)
+                    container.pop()
                 else
                     dismiss()
             }
