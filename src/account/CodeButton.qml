@@ -23,5 +23,9 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: button.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: button.countdown.title
+        Accessible.onPressAction: button.clicked()
     }
 }

@@ -26,5 +26,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: row.fieldWidth
         height: 30
+        accessibleName: row.label.replace(/[：:]$/, "") // "验证码：" reads as "验证码"
     }
 }

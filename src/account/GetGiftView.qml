@@ -13,6 +13,7 @@ Rectangle {
     property string title: vc.title
     required property Navigator navigator
     readonly property alias vc: vc
+    function refresh() { vc.headerRefresh() } // F5
     readonly property var inputMethod: Qt.inputMethod // untyped: Qt does not describe its type to tools
     color: "white"
 

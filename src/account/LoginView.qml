@@ -47,6 +47,10 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: yellow.clicked()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: yellow.title
+            Accessible.onPressAction: yellow.clicked()
         }
     }
 
@@ -61,6 +65,10 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: textButton.clicked()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: textButton.text
+            Accessible.onPressAction: textButton.clicked()
         }
     }
 
@@ -231,6 +239,10 @@ Item {
         MouseArea {
             anchors.fill: parent
             onClicked: vc.back()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("取消")
+            Accessible.onPressAction: vc.back()
         }
     }
 }

@@ -21,5 +21,9 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: button.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: button.title
+        Accessible.onPressAction: button.clicked()
     }
 }

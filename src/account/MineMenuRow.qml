@@ -58,5 +58,10 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: row.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: row.title
+        Accessible.onPressAction: row.clicked()
+        Accessible.description: row.detail
     }
 }

@@ -29,5 +29,9 @@ Item {
     MouseArea {
         anchors.fill: parent
         onClicked: tile.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: tile.title
+        Accessible.onPressAction: tile.clicked()
     }
 }

@@ -78,6 +78,10 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             onClicked: vc.to_login()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: vc.nameLab
+            Accessible.onPressAction: vc.to_login()
         }
     }
     Image {
@@ -191,6 +195,10 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             onClicked: vc.to_service()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("联系客服")
+            Accessible.onPressAction: vc.to_service()
         }
     }
     Text {
@@ -224,6 +232,10 @@ Rectangle {
         MouseArea {
             anchors.fill: parent
             onClicked: vc.exitAccount()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("退出")
+            Accessible.onPressAction: vc.exitAccount()
         }
     }
 

@@ -94,6 +94,10 @@ Rectangle {
                 id: copyArea
                 anchors.fill: parent
                 onClicked: cell.copyTapped()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("复制激活码")
+                Accessible.onPressAction: cell.copyTapped()
             }
         }
     }

@@ -6,6 +6,8 @@ import Ovenda.Kit
 Item {
     id: overlay
     signal closed()
+    readonly property bool covering: visible
+    function goBack() { closed() }
 
     DimMask {
         objectName: "mask"
@@ -28,6 +30,10 @@ Item {
             width: successImg.width
             height: successImg.height - y
             onClicked: overlay.closed()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("关闭")
+            Accessible.onPressAction: overlay.closed()
         }
     }
 }

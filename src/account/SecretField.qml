@@ -12,6 +12,7 @@ Item {
     property bool revealed: false
     property color textColor: "#333333"
     property real fontSize: 13
+    property string accessibleName: placeholderText // what screen readers call the field
     readonly property bool masked: input.echoMode === TextInput.Password
     signal edited(string text)
 
@@ -28,6 +29,7 @@ Item {
         verticalAlignment: TextInput.AlignVCenter
         echoMode: field.secret && !field.revealed ? TextInput.Password : TextInput.Normal
         onTextEdited: field.edited(text)
+        Accessible.name: field.accessibleName
     }
 
     MouseArea {
@@ -38,6 +40,10 @@ Item {
         width: 30
         height: parent.height
         onClicked: field.revealed = !field.revealed
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: field.revealed ? qsTr("隐藏密码") : qsTr("显示密码")
+        Accessible.onPressAction: field.revealed = !field.revealed
 
         Canvas {
             id: eyeDrawing

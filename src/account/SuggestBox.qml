@@ -21,5 +21,6 @@ Rectangle {
         font.pixelSize: 13
         color: Theme.titleText
         inputMethodHints: Qt.ImhDigitsOnly
+        Accessible.name: box.placeholderText
     }
 }

@@ -74,6 +74,8 @@ Rectangle {
                 font.pixelSize: 13
                 color: Theme.secondaryText
                 onCursorRectangleChanged: if (activeFocus) mainScroll.ensureVisible(contentBox)
+                activeFocusOnTab: true
+                Accessible.name: placeLab.text
             }
             Text {
                 id: placeLab
@@ -114,6 +116,10 @@ Rectangle {
                 id: submitArea
                 anchors.fill: parent
                 onClicked: vc.submitSuggest(qqBox.field.text, phoneBox.field.text, contentText.text)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("提交")
+                Accessible.onPressAction: vc.submitSuggest(qqBox.field.text, phoneBox.field.text, contentText.text)
             }
         }
     }

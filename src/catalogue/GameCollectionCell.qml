@@ -32,5 +32,11 @@ Item {
         font.pixelSize: 13
         color: "#999999"
     }
-    MouseArea { anchors.fill: parent; onClicked: tile.tapped() }
+    MouseArea {
+        anchors.fill: parent; onClicked: tile.tapped()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: tile.record ? tile.record.gamename : ""
+        Accessible.onPressAction: tile.tapped()
+    }
 }

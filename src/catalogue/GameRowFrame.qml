@@ -18,6 +18,19 @@ Rectangle {
     default property alias secondLine: secondLineHolder.data
     signal tapped()
     signal buttonClicked()
+    // What screen readers hear for the row: the game's name, genre and discount.
+    readonly property string accessibleName: {
+        if (!row.cell)
+            return ""
+        const game = row.cell.gameModel
+        let name = game.gamename
+        const genre = game.genre_name || game.genrename
+        if (genre)
+            name += qsTr("，") + genre
+        if (game.app_discount)
+            name += qsTr("，") + row.cell.discountText
+        return name
+    }
     width: ListView.view ? ListView.view.width : 375
     height: 80
     color: "white"
@@ -29,7 +42,13 @@ Rectangle {
         when: row.cell !== null && row.record !== undefined && row.record !== null
     }
 
-    MouseArea { anchors.fill: parent; onClicked: row.tapped() }
+    MouseArea {
+        anchors.fill: parent; onClicked: row.tapped()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: row.accessibleName
+        Accessible.onPressAction: row.tapped()
+    }
 
     CachedImage {
         objectName: "icon"
@@ -72,6 +91,7 @@ Rectangle {
         x: row.width - 65
         y: 15
         title: row.buttonTitle
+        accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? row.cell.gameModel.gamename : "")
         onClicked: row.buttonClicked()
     }
     Rectangle {

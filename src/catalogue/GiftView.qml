@@ -49,6 +49,7 @@ Rectangle {
         x: row.width - 60; y: 10
         title: "领取"
         titleSize: 13
+        accessibleName: qsTr("领取 %1").arg(row.cardname)
         onClicked: row.claimTapped()
     }
     Rectangle {

@@ -7,6 +7,7 @@ Rectangle {
     property alias title: label.text
     property alias titleSize: label.font.pixelSize
     signal clicked()
+    property string accessibleName: title // what screen readers call it, when more than its title
     width: 50
     height: 50
     radius: 25
@@ -23,5 +24,9 @@ Rectangle {
         id: area
         anchors.fill: parent
         onClicked: button.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: button.accessibleName
+        Accessible.onPressAction: button.clicked()
     }
 }

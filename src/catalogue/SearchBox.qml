@@ -35,6 +35,7 @@ Rectangle {
         maximumLength: 30 // a name, never a text too long to send
         EnterKey.type: Qt.EnterKeySearch
         onAccepted: box.submit()
+        Accessible.name: placeholderText
     }
     Rectangle {
         objectName: "searchButton"
@@ -52,6 +53,12 @@ Rectangle {
             sourceSize.height: 40
             source: Theme.picture("zbk_mine_search")
         }
-        MouseArea { anchors.fill: parent; onClicked: box.submit() }
+        MouseArea {
+            anchors.fill: parent; onClicked: box.submit()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("搜索")
+            Accessible.onPressAction: box.submit()
+        }
     }
 }

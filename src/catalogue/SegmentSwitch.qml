@@ -39,6 +39,11 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: if (segment.index !== control.currentIndex) control.activated(segment.index)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: segment.modelData
+                    Accessible.onPressAction: if (segment.index !== control.currentIndex) control.activated(segment.index)
+                    Accessible.selected: segment.index === control.currentIndex
                 }
             }
         }

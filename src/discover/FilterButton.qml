@@ -33,5 +33,12 @@ Item {
         sourceSize.height: 6
         source: Theme.picture(button.active ? "zbk_search_down" : "zbk_search_down_black")
     }
-    MouseArea { anchors.fill: parent; onClicked: button.clicked() }
+    MouseArea {
+        anchors.fill: parent; onClicked: button.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: button.title
+        Accessible.onPressAction: button.clicked()
+        Accessible.checked: button.active
+    }
 }

@@ -125,7 +125,13 @@ Rectangle {
                 font.pixelSize: 14
                 color: "white"
             }
-            MouseArea { id: downloadArea; anchors.fill: parent; onClicked: vc.downGame() }
+            MouseArea {
+                id: downloadArea; anchors.fill: parent; onClicked: vc.downGame()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("下载")
+                Accessible.onPressAction: vc.downGame()
+            }
         }
         Rectangle {
             id: band
@@ -151,7 +157,13 @@ Rectangle {
                     width: strip.shotWidth; height: strip.height
                     source: modelData
                     placeholder: "qy_place_vertical"
-                    MouseArea { anchors.fill: parent; onClicked: vc.tapHandle(screenshot.index) }
+                    MouseArea {
+                        anchors.fill: parent; onClicked: vc.tapHandle(screenshot.index)
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("截图 %1").arg(screenshot.index + 1)
+                        Accessible.onPressAction: vc.tapHandle(screenshot.index)
+                    }
                 }
             }
         }

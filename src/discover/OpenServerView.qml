@@ -12,6 +12,7 @@ Rectangle {
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
+    function refresh() { vc.headerRefresh() } // F5
     color: "white"
 
     OpenServerVC {
@@ -72,6 +73,11 @@ Rectangle {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: catalogue.index === 0 ? vc.to_sy() : vc.to_h5()
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: catalogue.modelData
+                        Accessible.onPressAction: catalogue.index === 0 ? vc.to_sy() : vc.to_h5()
+                        Accessible.selected: catalogue.chosen
                     }
                 }
             }
@@ -108,6 +114,11 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: day.index === 0 ? vc.to_today() : vc.to_tomorrow()
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.PageTab
+                    Accessible.name: day.modelData
+                    Accessible.onPressAction: day.index === 0 ? vc.to_today() : vc.to_tomorrow()
+                    Accessible.selected: day.chosen
                 }
             }
         }

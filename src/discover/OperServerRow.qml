@@ -18,7 +18,13 @@ Rectangle {
     onRecordChanged: cell.show(row.record)
     Component.onCompleted: cell.show(row.record)
 
-    MouseArea { anchors.fill: parent; onClicked: row.tapped() }
+    MouseArea {
+        anchors.fill: parent; onClicked: row.tapped()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.ListItem
+        Accessible.name: cell.name === "" ? "" : qsTr("%1，%2，%3").arg(cell.name).arg(cell.serverText).arg(cell.timeText)
+        Accessible.onPressAction: row.tapped()
+    }
 
     CachedImage {
         objectName: "icon"
@@ -50,7 +56,13 @@ Rectangle {
             sourceSize.height: 40
             source: Theme.picture(row.reminded ? "zbk_server_bell_on" : "zbk_server_bell")
         }
-        MouseArea { anchors.fill: parent; onClicked: row.bellTapped() }
+        MouseArea {
+            anchors.fill: parent; onClicked: row.bellTapped()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: row.reminded ? qsTr("取消开服提醒") : qsTr("开服提醒")
+            Accessible.onPressAction: row.bellTapped()
+        }
     }
     Text {
         objectName: "time"

@@ -22,5 +22,12 @@ Rectangle {
         font.pixelSize: 13
         color: tile.chosen ? "white" : Theme.tertiaryText
     }
-    MouseArea { anchors.fill: parent; onClicked: tile.clicked() }
+    MouseArea {
+        anchors.fill: parent; onClicked: tile.clicked()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: tile.title
+        Accessible.onPressAction: tile.clicked()
+        Accessible.checked: tile.chosen
+    }
 }

@@ -42,7 +42,13 @@ Rectangle {
                 color: Theme.secondaryText
             }
             Rectangle { anchors.bottom: parent.bottom; width: entry.width; height: 0.5; color: Theme.line }
-            MouseArea { anchors.fill: parent; onClicked: panel.picked(entry.modelData) }
+            MouseArea {
+                anchors.fill: parent; onClicked: panel.picked(entry.modelData)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: entry.modelData
+                Accessible.onPressAction: panel.picked(entry.modelData)
+            }
         }
     }
     Item {
@@ -56,6 +62,12 @@ Rectangle {
             font.pixelSize: 13
             color: Theme.tertiaryText
         }
-        MouseArea { anchors.fill: parent; onClicked: panel.clearRequested() }
+        MouseArea {
+            anchors.fill: parent; onClicked: panel.clearRequested()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("清空历史")
+            Accessible.onPressAction: panel.clearRequested()
+        }
     }
 }

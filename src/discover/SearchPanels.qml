@@ -37,6 +37,10 @@ Item {
         }
     }
 
+    // Back closes the panel shown, as a tap on the mask does.
+    readonly property bool covering: visible && shownPanel !== SearchPanels.None
+    function goBack() { shownPanel = SearchPanels.None }
+
     function closeAll() {
         shownPanel = SearchPanels.None
         activeFilter = SearchVC.NoFilter

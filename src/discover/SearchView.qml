@@ -14,6 +14,8 @@ Rectangle {
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
+    function refresh() { vc.headerRefresh() } // F5
+    function focusSearch() { searchBox.field.forceActiveFocus(Qt.ShortcutFocusReason) } // Ctrl+F
     readonly property real contentTop: filterBar.y + filterBar.height
     color: "white"
 
@@ -157,6 +159,7 @@ Rectangle {
         height: parent.height - y
         visible: history.visible
         onClicked: searchBox.field.focus = false
+        Accessible.ignored: true // a tap beside the history; the keyboard just moves on
     }
     SearchHistoryPanel {
         id: history

@@ -46,6 +46,14 @@ Rectangle {
                     panel.chosenRow = sortRow.index
                     panel.chosen(sortRow.index)
                 }
+                activeFocusOnTab: true
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: sortRow.modelData
+                Accessible.checked: panel.chosenRow === sortRow.index
+                Accessible.onPressAction: {
+                    panel.chosenRow = sortRow.index
+                    panel.chosen(sortRow.index)
+                }
             }
         }
     }

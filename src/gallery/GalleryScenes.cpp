@@ -9,6 +9,8 @@
 #include "store/PlayedH5Games.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -67,6 +69,22 @@ void rememberPlayed(QObject *home, int count)
     database.close();
 }
 
+// The home tab with the keyboard's focus ring `presses` Tabs in, as a keyboard user sees it.
+GalleryScene focusRing(const QString &name, const QString &caption, int presses, QSize screen)
+{
+    GalleryScene scene{name, caption};
+    scene.screen = screen;
+    scene.prepare = [presses](const GalleryStage &stage) {
+        stage.window->requestActivate(); // the keyboard's focus goes to the active window only
+        GalleryStage::wait(600); // and the first page's rows
+        for (int i = 0; i < presses; ++i) {
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(stage.window, &tab);
+        }
+    };
+    return scene;
+}
+
 QList<GalleryScene> homeScenes()
 {
     QList<GalleryScene> scenes;
@@ -74,6 +92,10 @@ QList<GalleryScene> homeScenes()
     GalleryScene compact{QStringLiteral("home-mobile-320x480"), QStringLiteral("Home: 手游 on a 320 × 480 phone")};
     compact.screen = {320, 480};
     scenes.append(compact);
+    scenes.append(focusRing(QStringLiteral("home-focus-search"),
+                            QStringLiteral("Home: the focus ring on the search bar"), 1, {375, 667}));
+    scenes.append(focusRing(QStringLiteral("home-focus-row-320x480"),
+                            QStringLiteral("Home: the focus ring on a game row, 320 × 480"), 6, {320, 480}));
 
     GalleryScene h5{QStringLiteral("home-h5"), QStringLiteral("Home: H5dov, nothing played yet")};
     h5.prepare = [](const GalleryStage &stage) {

@@ -98,7 +98,13 @@ Rectangle {
                 font.pixelSize: 15
                 color: Theme.brand
             }
-            MouseArea { id: startArea; anchors.fill: parent; onClicked: vc.startGame() }
+            MouseArea {
+                id: startArea; anchors.fill: parent; onClicked: vc.startGame()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("开始玩")
+                Accessible.onPressAction: vc.startGame()
+            }
         }
         Rectangle {
             id: band

@@ -12,6 +12,7 @@ Rectangle {
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
+    function refresh() { vc.headerRefresh() } // F5
     color: "white"
 
     HomeVC {
@@ -54,7 +55,13 @@ Rectangle {
                 font.pixelSize: 13
                 color: "#666666"
             }
-            MouseArea { anchors.fill: parent; onClicked: vc.searchTapped() }
+            MouseArea {
+                anchors.fill: parent; onClicked: vc.searchTapped()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("搜索")
+                Accessible.onPressAction: vc.searchTapped()
+            }
         }
         Row {
             objectName: "shareButton"
@@ -80,6 +87,10 @@ Rectangle {
                 width: 60
                 height: 30
                 onClicked: vc.sharing.share()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("分享")
+                Accessible.onPressAction: vc.sharing.share()
             }
         }
     }

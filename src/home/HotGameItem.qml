@@ -28,5 +28,11 @@ Item {
         font.pixelSize: 13
         color: Theme.secondaryText
     }
-    MouseArea { anchors.fill: parent; onClicked: item.tapped() }
+    MouseArea {
+        anchors.fill: parent; onClicked: item.tapped()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: item.gamename
+        Accessible.onPressAction: item.tapped()
+    }
 }

@@ -30,7 +30,13 @@ Rectangle {
         text: "点我清空"
         font.pixelSize: 13
         color: "#666666"
-        MouseArea { anchors.fill: parent; onClicked: strip.vc.clearPlayed() }
+        MouseArea {
+            anchors.fill: parent; onClicked: strip.vc.clearPlayed()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("清空玩过的游戏")
+            Accessible.onPressAction: strip.vc.clearPlayed()
+        }
     }
     ListView {
         objectName: "playedList"
@@ -65,7 +71,13 @@ Rectangle {
                 font.pixelSize: 13
                 color: "#666666"
             }
-            MouseArea { anchors.fill: parent; onClicked: strip.vc.playedTapped(played.index) }
+            MouseArea {
+                anchors.fill: parent; onClicked: strip.vc.playedTapped(played.index)
+                activeFocusOnTab: true
+                Accessible.role: Accessible.ListItem
+                Accessible.name: played.gamename
+                Accessible.onPressAction: strip.vc.playedTapped(played.index)
+            }
         }
     }
 }

@@ -12,6 +12,8 @@ Item {
     property bool placed: false
     Timer { running: true; interval: 0; onTriggered: sheet.placed = true }
     visible: open || slide.running
+    readonly property bool covering: open
+    function goBack() { sharing.removeMask() }
 
     DimMask {
         objectName: "shareMask"

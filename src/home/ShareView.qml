@@ -55,6 +55,10 @@ Rectangle {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: if (panel.delegete) panel.delegete.shareClick(target.modelData.tag)
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: target.modelData.label
+                    Accessible.onPressAction: if (panel.delegete) panel.delegete.shareClick(target.modelData.tag)
                 }
             }
         }

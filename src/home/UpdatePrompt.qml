@@ -10,6 +10,12 @@ Item {
     id: prompt
     property HomeVersionCheck versionCheck: null
     visible: versionCheck !== null && versionCheck.promptShown
+    // Back answers "下次更新"; a forced update is not put off by it.
+    readonly property bool covering: visible
+    function goBack() {
+        if (!view.forced)
+            view.nextUpdate()
+    }
 
     UpdateView {
         id: view
@@ -21,7 +27,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.4)
-        MouseArea { anchors.fill: parent }
+        MouseArea { anchors.fill: parent; Accessible.ignored: true } // taps do nothing
     }
 
     Rectangle {
@@ -90,7 +96,13 @@ Item {
                     color: "white"
                     font.pixelSize: 13
                 }
-                MouseArea { anchors.fill: parent; onClicked: button.modelData.action() }
+                MouseArea {
+                    anchors.fill: parent; onClicked: button.modelData.action()
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.Button
+                    Accessible.name: button.modelData.title
+                    Accessible.onPressAction: button.modelData.action()
+                }
             }
         }
     }

@@ -1,4 +1,5 @@
 #include "AppWindow.h"
+#include "ProgramPlugins.h"
 #include "app/kit/CachedNetworkFactory.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
@@ -7,16 +8,7 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
-
-Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 constexpr auto Usage = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH]\n";

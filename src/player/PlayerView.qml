@@ -49,7 +49,13 @@ Rectangle {
             sourceSize.width: 60
             sourceSize.height: 60
             source: Theme.picture("zbk_home_back")
-            MouseArea { anchors.fill: parent; onClicked: vc.backTapped() }
+            MouseArea {
+                anchors.fill: parent; onClicked: vc.backTapped()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("返回")
+                Accessible.onPressAction: vc.backTapped()
+            }
         }
     }
 }

@@ -15,7 +15,9 @@ Window {
     title: "Ovenda"
 
     PlayerView {
+        id: player
         anchors.fill: parent
+        enabled: !OverlayCenter.alertVisible // the leave alert keeps the keyboard to itself
         address: window.address
         title: window.barTitle
         onClosed: Qt.quit()
@@ -24,5 +26,15 @@ Window {
     OverlayLayer {
         anchors.fill: parent
         z: 1000
+    }
+
+    KeyboardLayer {
+        anchors.fill: parent
+        z: 2000
+    }
+    // Escape asks to leave, as the game's back button does; with that alert up it closes it.
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        onActivated: OverlayCenter.alertVisible ? OverlayCenter.dismissAlert() : player.vc.backTapped()
     }
 }

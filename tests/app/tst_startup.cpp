@@ -10,6 +10,7 @@
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstVC.h"
 #include "main/AppWindow.h"
+#include "main/ProgramPlugins.h"
 #include "service/AppConfig.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
@@ -22,17 +23,8 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <cmath>
-
-Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};

@@ -1,12 +1,15 @@
 // The player program's view with its real web view: the address it loads, the back button
-// and the question before leaving, and the navigation bar of a game played from a pushed page.
+// and the question before leaving (by keys too), and the navigation bar of a game played from a
+// pushed page.
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "app/kit/OverlayCenter.h"
 #include "player/H5PlayerVC.h"
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
@@ -108,6 +111,46 @@ private Q_SLOTS:
         overlays.chooseAlertAction(action);
         QVERIFY(!overlays.alertVisible());
         QCOMPARE(leaving.size(), leaves);
+    }
+
+    // By keys alone: Escape asks to leave; with the question up Escape closes it and the game
+    // goes on; the question takes the keyboard on "再玩会儿", and Shift+Tab then Enter leave.
+    void escapeAsksToLeaveAndTheQuestionAnswersByKeys()
+    {
+        QmlScene::failOnOurQmlWarnings();
+        QQmlEngine engine; // its own overlay layer, with no alert of another test
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Ovenda.Player\nPlayerWindow { width: 375; height: 667 }",
+                          QUrl(QStringLiteral("qrc:/test/PlayerWindow.qml")));
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({{QStringLiteral("address"), Address}})));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        window->show();
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QQuickItem *view = window->contentItem()->childItems().constFirst();
+        QSignalSpy closed(view, SIGNAL(closed()));
+        QQuickItem *alert = QmlScene::findUnder(window->contentItem(), QStringLiteral("alert"));
+        const auto focusedName = [&window] {
+            QQuickItem *item = window->activeFocusItem();
+            QAccessibleInterface *element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+            return element ? element->text(QAccessible::Name) : QString();
+        };
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(alert->isVisible());
+        QTRY_COMPARE(focusedName(), QStringLiteral("再玩会儿"));
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!alert->isVisible());
+        QCOMPARE(closed.size(), 0);
+
+        QTest::keyClick(window.get(), Qt::Key_Escape);
+        QTRY_COMPARE(focusedName(), QStringLiteral("再玩会儿"));
+        QTest::keyClick(window.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(focusedName(), QStringLiteral("执意离去"));
+        QTest::keyClick(window.get(), Qt::Key_Return);
+        QCOMPARE(closed.size(), 1);
     }
 
     void anAlertAnsweredAfterThePlayerIsGoneDoesNothing()

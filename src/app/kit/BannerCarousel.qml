@@ -37,6 +37,12 @@ Item {
             MouseArea {
                 anchors.fill: parent
                 onClicked: carousel.tapped(banner.index)
+                // Only the picture shown is read and reached by Tab; the arrow keys turn to the others.
+                activeFocusOnTab: banner.PathView.isCurrentItem || activeFocus
+                Accessible.ignored: !banner.PathView.isCurrentItem
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("横幅 %1/%2").arg(banner.index + 1).arg(carousel.pictures.length)
+                Accessible.onPressAction: carousel.tapped(banner.index)
             }
         }
     }

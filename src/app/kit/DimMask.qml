@@ -7,5 +7,6 @@ Rectangle {
     MouseArea {
         anchors.fill: parent
         onClicked: parent.tapped()
+        Accessible.ignored: true // a tap beside the panel; the keyboard closes it with Escape
     }
 }

@@ -8,6 +8,8 @@ Rectangle {
     property int startIndex: 0
     readonly property alias currentIndex: pages.currentIndex
     signal closed()
+    readonly property bool covering: true
+    function goBack() { closed() }
 
     color: "black"
 
@@ -32,6 +34,10 @@ Rectangle {
             MouseArea {
                 anchors.fill: parent
                 onClicked: viewer.closed()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                Accessible.name: qsTr("关闭图片")
+                Accessible.onPressAction: viewer.closed()
             }
         }
     }

@@ -33,6 +33,10 @@ Rectangle {
         width: 50
         height: 44
         onClicked: bar.back()
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("返回")
+        Accessible.onPressAction: bar.back()
 
         Canvas {
             anchors.centerIn: parent

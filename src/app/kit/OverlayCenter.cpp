@@ -2,6 +2,9 @@
 
 #include "app/platform/ToolClass.h"
 
+#include <QAccessible>
+#include <QQuickItem>
+
 OverlayCenter::OverlayCenter(QObject *parent)
     : QObject(parent)
 {
@@ -49,4 +52,12 @@ void OverlayCenter::setStatus(bool visible, const QString &text)
     m_statusVisible = visible;
     m_statusText = text;
     Q_EMIT statusChanged();
+}
+
+void OverlayCenter::announce(QQuickItem *item)
+{
+    if (!item)
+        return;
+    QAccessibleEvent event(item, QAccessible::Alert);
+    QAccessible::updateAccessibility(&event);
 }

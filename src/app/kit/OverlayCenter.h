@@ -10,6 +10,8 @@
 // What the window's top layer draws for the whole application: the toasts, the one shared
 // status overlay and the alerts, fed by ToolClass's requests. Alerts come one at a time,
 // in the order they were asked for.
+class QQuickItem;
+
 class OverlayCenter : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,11 @@ public:
 
     // The user picked the action at index of the alert on screen.
     Q_INVOKABLE void chooseAlertAction(int index);
+    // The user closed the alert on screen without picking an action (Escape): its caller
+    // hears -1.
+    Q_INVOKABLE void dismissAlert() { chooseAlertAction(-1); }
+    // Tells screen readers that `item` (a toast, an alert) appeared, to be read out at once.
+    Q_INVOKABLE static void announce(QQuickItem *item);
 
 Q_SIGNALS:
     void statusChanged();

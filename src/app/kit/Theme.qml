@@ -11,6 +11,7 @@ QtObject {
     readonly property color tertiaryText: "#999999"
     readonly property color line: "#e8e8e8"
     readonly property color greyFill: "#eeeeee"
+    readonly property color focusMark: "#1a5fd0"   // the keyboard focus ring
     readonly property real navigationBarHeight: 64   // status bar 20 + bar 44
     readonly property real tabBarHeight: 49
 

@@ -2,7 +2,7 @@ import QtQuick
 import Ovenda.Kit
 
 // Draws every toast on screen: a black box, radius 5, white bold 15-point text, fading
-// out over 2.0 s. Boxes shown together overlap.
+// out over 2.0 s. Boxes shown together overlap. Screen readers hear each as it appears.
 Item {
     id: layer
     Repeater {
@@ -19,6 +19,9 @@ Item {
             height: box.height
             radius: 5
             color: "black"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: toast.text
+            Component.onCompleted: OverlayCenter.announce(toast)
 
             Text {
                 x: toast.textRect.x

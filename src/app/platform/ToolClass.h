@@ -33,7 +33,8 @@ public:
     static void showStatus(const QString &text);
     static void statusDismiss();
 
-    // An alert with one or more actions in the order given; onChosen gets the index.
+    // An alert with one or more actions in the order given; onChosen gets the index, or -1
+    // when the user closed it without picking one.
     static void alert(const QString &title, const QString &message, const QStringList &actions,
                       std::function<void(int)> onChosen = {});
 

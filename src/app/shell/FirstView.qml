@@ -61,6 +61,10 @@ Rectangle {
             width: guide.width
             height: guide.height / 2
             onClicked: vc.startTapped()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("开始使用")
+            Accessible.onPressAction: vc.startTapped()
         }
     }
 

@@ -20,6 +20,7 @@ Window {
     Loader {
         id: guideLoader
         anchors.fill: parent
+        enabled: !OverlayCenter.alertVisible // an alert keeps the keyboard to itself
         active: window.showGuide
         source: "FirstView.qml"
     }
@@ -33,6 +34,7 @@ Window {
         objectName: "tabsLoader"
         width: parent.width
         height: parent.height
+        enabled: !OverlayCenter.alertVisible
         // The tabs are built once the window shows, after start-up has restored the session.
         active: window.started && !window.showGuide
         y: 0
@@ -57,5 +59,21 @@ Window {
     OverlayLayer {
         anchors.fill: parent
         z: 1000
+    }
+
+    KeyboardLayer {
+        anchors.fill: parent
+        z: 2000
+    }
+    // Back closes what lies on top first: the alert, then a panel or a presented screen,
+    // then the page pushed last.
+    Shortcut {
+        sequences: ["Escape", "Alt+Left"]
+        onActivated: {
+            if (OverlayCenter.alertVisible)
+                OverlayCenter.dismissAlert()
+            else if (window.mainView)
+                (window.mainView as MainView).goBack()
+        }
     }
 }

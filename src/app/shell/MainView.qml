@@ -68,6 +68,85 @@ Item {
         return holder
     }
 
+    // The overlay on top that covers the tabs: a presented screen or a panel that declares
+    // `covering` (while it is open) and `goBack()` (closes it, or a step of it).
+    function overlayOn(child) {
+        const shown = child.item !== undefined ? child.item : child // a Loader shows its item
+        return shown && shown.visible && shown.covering === true ? shown : null
+    }
+    readonly property var coveringOverlay: { // an Item that declares `covering` and `goBack()`
+        for (let i = overlayHost.children.length - 1; i >= 0; --i) {
+            const shown = overlayOn(overlayHost.children[i])
+            if (shown)
+                return shown
+        }
+        return null
+    }
+    // While an overlay covers the tabs, the keyboard stays in it, starting on its first
+    // control once it is built; the control focused last before it has the focus again when
+    // it goes.
+    property Item focusBeforeCover: null
+    Connections {
+        target: main.Window.window
+        function onActiveFocusItemChanged() {
+            const item = main.Window.window.activeFocusItem
+            if (!main.coveringOverlay && item && item.activeFocusOnTab)
+                main.focusBeforeCover = item
+        }
+    }
+    function focusCover() {
+        if (!coveringOverlay)
+            return
+        const first = coveringOverlay.nextItemInFocusChain(true)
+        if (first && isInside(first, coveringOverlay))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    onCoveringOverlayChanged: {
+        if (coveringOverlay)
+            coverBuilt.restart()
+        else if (focusBeforeCover)
+            focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    Timer { id: coverBuilt; interval: 0; onTriggered: main.focusCover() } // once its page is made
+
+    function isInside(item, ancestor) {
+        for (let up = item; up; up = up.parent) {
+            if (up === ancestor)
+                return true
+        }
+        return false
+    }
+
+    // Escape and Alt+Left: the overlay on top goes first, then the page pushed last.
+    function goBack() {
+        if (coveringOverlay)
+            coveringOverlay.goBack()
+        else if (currentStack.depth > 1)
+            currentStack.pop()
+    }
+    // F5: the page shown reloads its list, when it has one.
+    function refreshShown() {
+        const page = coveringOverlay ?? currentStack.currentItem
+        if (page && typeof page.refresh === "function")
+            page.refresh()
+    }
+    // Ctrl+F: the search tab at its root, with the typing in its search box.
+    function goToSearch() {
+        tabs.selectTab(Navigator.SearchTab)
+        while (searchStack.depth > 1)
+            searchStack.pop()
+        const page = stacks[Navigator.SearchTab].currentItem
+        if (page && typeof page.focusSearch === "function")
+            page.focusSearch()
+    }
+    // The tabs and the search box are under an overlay while it covers them.
+    Shortcut { sequences: ["Ctrl+1"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(0) }
+    Shortcut { sequences: ["Ctrl+2"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(1) }
+    Shortcut { sequences: ["Ctrl+3"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(2) }
+    Shortcut { sequences: ["Ctrl+4"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(3) }
+    Shortcut { sequences: ["Ctrl+F"]; enabled: !main.coveringOverlay; onActivated: main.goToSearch() }
+    Shortcut { sequences: ["F5"]; onActivated: main.refreshShown() }
+
     function close(screen) {
         for (let i = 0; i < overlayHost.children.length; ++i) {
             const holder = overlayHost.children[i]
@@ -112,13 +191,22 @@ Item {
             height: main.height
             y: main.height
             property Item page: null
+            readonly property bool covering: true
+            // Back pops what the presented container has pushed, then closes it.
+            function goBack() {
+                const container = holder.page as BaseNavVC
+                if (container && container.depth > 1)
+                    container.pop()
+                else
+                    dismiss()
+            }
             function show(component, properties) {
                 page = component.createObject(holder, properties)
                 page.anchors.fill = holder
                 slideIn.start()
             }
             function dismiss() { slideOut.start() }
-            MouseArea { anchors.fill: parent } // nothing under it takes touches
+            MouseArea { anchors.fill: parent; Accessible.ignored: true } // nothing under it takes touches
             NumberAnimation { id: slideIn; target: holder; property: "y"; to: 0; duration: 300; easing.type: Easing.OutCubic }
             NumberAnimation {
                 id: slideOut; target: holder; property: "y"; to: main.height; duration: 300; easing.type: Easing.InCubic
@@ -132,6 +220,7 @@ Item {
         objectName: "tabStacks"
         anchors.fill: parent
         anchors.bottomMargin: tabBar.visible ? tabBar.height : 0
+        enabled: !main.coveringOverlay
 
         BaseNavVC { id: homeStack; objectName: "stack0"; anchors.fill: parent; visible: tabs.currentIndex === 0 }
         BaseNavVC { id: serverStack; objectName: "stack1"; anchors.fill: parent; visible: tabs.currentIndex === 1 }
@@ -164,6 +253,7 @@ Item {
         width: parent.width
         height: Theme.tabBarHeight
         color: "white"
+        enabled: !main.coveringOverlay
 
         Rectangle { width: parent.width; height: 0.5; color: "#d0d0d0" }
 
@@ -199,6 +289,11 @@ Item {
                     MouseArea {
                         anchors.fill: parent
                         onClicked: tabs.selectTab(tab.index)
+                        activeFocusOnTab: true
+                        Accessible.role: Accessible.PageTab
+                        Accessible.name: tab.modelData.title
+                        Accessible.selected: tab.selected
+                        Accessible.onPressAction: tabs.selectTab(tab.index)
                     }
                 }
             }

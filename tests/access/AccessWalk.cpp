@@ -1,0 +1,113 @@
+#include "AccessWalk.h"
+
+#include <QAccessible>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QVariant>
+
+namespace {
+bool interactive(QAccessible::Role role)
+{
+    switch (role) {
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::EditableText:
+    case QAccessible::ListItem:
+    case QAccessible::PageTab:
+    case QAccessible::Link:
+    case QAccessible::ComboBox:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::MenuItem:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The item's class and the objectNames on its way up, for a message a developer can act on.
+QString describe(const QObject *object)
+{
+    if (!object)
+        return QStringLiteral("an element without an object");
+    QStringList names;
+    for (const QObject *up = object->parent(); up && names.size() < 4; up = up->parent())
+        names.prepend(up->objectName().isEmpty() ? QString::fromLatin1(up->metaObject()->className())
+                                                 : up->objectName());
+    return QStringLiteral("%1 %2 in %3")
+        .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName(),
+             names.join(QLatin1Char('/')));
+}
+
+// The item's `Accessible` attached object, which Qt Quick makes the item's child.
+QObject *accessibleOf(const QQuickItem *item)
+{
+    for (QObject *child : item->children()) {
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child;
+    }
+    return nullptr;
+}
+
+bool isControl(const QQuickItem *item)
+{
+    if (item->inherits("QQuickMouseArea"))
+        return true;
+    return (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))
+           && !item->property("readOnly").toBool();
+}
+
+void walkItems(QQuickItem *item, AccessWalk &walk)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return; // neither read nor reached
+    if (isControl(item) && item->width() > 0 && item->height() > 0) {
+        QObject *attached = accessibleOf(item);
+        if (!attached) {
+            walk.faults.append(QStringLiteral("unknown to screen readers: ") + describe(item));
+        } else if (!attached->property("ignored").toBool()) {
+            QAccessibleInterface *control = QAccessible::queryAccessibleInterface(item);
+            const QString name = control ? control->text(QAccessible::Name).trimmed() : QString();
+            if (!control || !interactive(control->role()))
+                walk.faults.append(QStringLiteral("no interactive role: ") + describe(item));
+            else if (name.isEmpty())
+                walk.faults.append(QStringLiteral("no name: ") + describe(item));
+            else
+                ++walk.controls;
+            if (!item->activeFocusOnTab())
+                walk.faults.append(QStringLiteral("not reached by Tab: ") + describe(item));
+        }
+    }
+    // A web page's own items are the web engine's, which keeps (and drops) them as it
+    // pleases; screen readers read the page through the engine's own tree.
+    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
+        return;
+    for (QQuickItem *child : item->childItems())
+        walkItems(child, walk);
+}
+
+void walkTree(QAccessibleInterface *element, AccessWalk &walk, int depth)
+{
+    if (!element || !element->isValid() || depth > 100)
+        return;
+    if (interactive(element->role()) && !element->state().invisible) {
+        if (element->text(QAccessible::Name).trimmed().isEmpty())
+            walk.faults.append(QStringLiteral("no name in the accessibility tree: ") + describe(element->object()));
+        else
+            ++walk.controls;
+    }
+    for (int i = 0; i < element->childCount(); ++i)
+        walkTree(element->child(i), walk, depth + 1);
+}
+} // namespace
+
+AccessWalk AccessWalk::of(QQuickWindow *window)
+{
+    AccessWalk walk;
+    walkItems(window->contentItem(), walk);
+    walkTree(QAccessible::queryAccessibleInterface(window), walk, 0);
+    return walk;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+class QQuickWindow;
+
+// What a screen-reader or keyboard user would miss in a window as it is now. Two walks:
+// the items (every visible, enabled mouse area and editable text is a control, unless it
+// tells screen readers to ignore it: each must be known to screen readers, with an
+// interactive role and a name, and be reached by Tab), and the accessibility tree as a
+// screen reader reads it (every interactive element must have a name).
+struct AccessWalk
+{
+    QStringList faults;
+    int controls = 0; // controls found with a name, on both walks together
+
+    [[nodiscard]] static AccessWalk of(QQuickWindow *window);
+};
