@@ -23,6 +23,11 @@ Rectangle {
         onPresentPlayer: (game) => home.navigator.presentPlayer(game)
     }
     Component.onCompleted: vc.viewDidLoad()
+    onVisibleChanged: if (visible) vc.refreshPlayed()
+    Connections {
+        target: home.navigator
+        function onGameEnded() { vc.refreshPlayed() }
+    }
 
     Rectangle {
         id: topBar
@@ -84,9 +89,15 @@ Rectangle {
         }
     }
 
+    OfflineBar {
+        id: offlineBar
+        y: topBar.height
+        width: parent.width
+    }
+
     Rectangle {
         id: segmentBar
-        y: topBar.height
+        y: offlineBar.y + offlineBar.height
         width: parent.width
         height: 50
         color: "#eeeeee"

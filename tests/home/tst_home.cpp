@@ -1,6 +1,7 @@
 // The home screen against the scripted peer: what it asks, in which order, and what its
 // lists, banners, played strip, share flow and update prompt hold afterwards.
 #include "AddressCatcher.h"
+#include "GameNames.h"
 #include "RecordingSocialBackend.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
@@ -31,14 +32,6 @@ QJsonArray games(const QString &prefix, int count)
                                 {"gamename", prefix + QString::number(i)},
                                 {"h5url", "http://h/" + prefix + QString::number(i) + ".html"}});
     return list;
-}
-
-QStringList names(RecordListModel *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->at<GameModel>(i).gamename);
-    return result;
 }
 
 const QJsonArray Banners{QJsonObject{{"pic", "http://h/b1.png"}, {"url", "11"}},
