@@ -98,6 +98,52 @@ void noteArrived(const QString &keptAs, const QByteArray &body, const QJsonValue
         store->keep(keptAs, body);
 }
 
+// What an asynchronous exchange needs to know when it ends.
+struct Ending
+{
+    QPointer<const QObject> guard;
+    bool guarded = false; // callbacks only while `guard` lives
+    bool withOverlay = false;
+    QPointer<HttpActivity> activity;
+    QString keptAs;
+    SuccessBlock success;
+    FailureBlock failure;
+};
+
+void finish(QNetworkReply *reply, const Ending &ending)
+{
+    reply->deleteLater();
+    if (ending.withOverlay)
+        UserFeedback::current().hideLoading();
+    const bool callerAlive = !ending.guarded || ending.guard;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    // A 200 status line followed by a broken transfer is no reply.
+    if (transferBroke(reply, body)) {
+        qCInfo(lcHttp) << "exchange broke:" << status << reply->errorString();
+        const std::optional<QJsonValue> stored = standIn(ending.keptAs);
+        if (stored && callerAlive && ending.success)
+            ending.success(*stored);
+    } else if (status != 200) {
+        qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
+        UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+    } else {
+        QJsonValue value;
+        QString error;
+        if (Json::parseValue(body, &value, &error)) {
+            noteArrived(ending.keptAs, body, value);
+            if (callerAlive && ending.success)
+                ending.success(value);
+        } else {
+            if (callerAlive && ending.failure)
+                ending.failure(error);
+            UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+        }
+    }
+    if (ending.activity)
+        ending.activity->finished();
+}
+
 void send(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
           bool withOverlay, const QString &keptAs = {})
 {
@@ -109,42 +155,9 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
     const QPointer<HttpActivity> activity = HttpActivity::instance();
     activity->started();
 
-    const QPointer<const QObject> guard(context);
-    const bool guarded = context != nullptr;
+    Ending ending{context, context != nullptr, withOverlay, activity, keptAs, std::move(success), std::move(failure)};
     QObject::connect(reply, &QNetworkReply::finished, reply,
-                     [reply, guard, guarded, withOverlay, activity, keptAs, success = std::move(success),
-                      failure = std::move(failure)] {
-                         reply->deleteLater();
-                         if (withOverlay)
-                             UserFeedback::current().hideLoading();
-                         const bool callerAlive = !guarded || guard;
-                         const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-                         const QByteArray body = reply->readAll();
-                         // A 200 status line followed by a broken transfer is no reply.
-                         if (transferBroke(reply, body)) {
-                             qCInfo(lcHttp) << "exchange broke:" << status << reply->errorString();
-                             const std::optional<QJsonValue> stored = standIn(keptAs);
-                             if (stored && callerAlive && success)
-                                 success(*stored);
-                         } else if (status != 200) {
-                             qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-                             UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-                         } else {
-                             QJsonValue value;
-                             QString error;
-                             if (Json::parseValue(body, &value, &error)) {
-                                 noteArrived(keptAs, body, value);
-                                 if (callerAlive && success)
-                                     success(value);
-                             } else {
-                                 if (callerAlive && failure)
-                                     failure(error);
-                                 UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-                             }
-                         }
-                         if (activity)
-                             activity->finished();
-                     });
+                     [reply, ending = std::move(ending)] { finish(reply, ending); });
 }
 } // namespace
 

@@ -8,9 +8,10 @@
 #include <QStandardPaths>
 #include <atomic>
 
+namespace {
+// Of this file alone: programs that link the service's database too have a category of that name.
 Q_LOGGING_CATEGORY(lcDatabase, "ovenda.database")
 
-namespace {
 struct TableDefinition
 {
     const char *name;

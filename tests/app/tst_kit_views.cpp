@@ -111,12 +111,11 @@ private Q_SLOTS:
             body->write(png(Qt::red));
             seed.insert(body);
         }
-        const QByteArray view = "import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 40; height: 40; placeholder: "
-                                "\"zbk_place_head\"; source: \""
-                                + address.toString().toUtf8() + "\" }";
-        const auto shown = [this, &view] {
+        const auto shown = [this](const QString &source) {
             QmlScene scene(m_engine.get());
-            if (!scene.load(view))
+            if (!scene.load("import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 40; height: 40; placeholder: "
+                            "\"zbk_place_head\"; source: \""
+                            + source.toUtf8() + "\" }"))
                 return QString(QStringLiteral("not loaded"));
             QQuickItem *picture = scene.find(QStringLiteral("picture"));
             if (!QTest::qWaitFor([picture] { return picture->property("status").toInt() != 2 /* Loading */; }))
@@ -124,12 +123,14 @@ private Q_SLOTS:
             return scene.root()->property("showingPlaceholder").toBool() ? QStringLiteral("placeholder")
                                                                          : scene.grab().pixelColor(20, 20).name();
         };
-        QCOMPARE(shown(), QStringLiteral("placeholder"));
+        QCOMPARE(shown(address.toString()), QStringLiteral("placeholder"));
 
         OfflineCatalogue &offline = m_env.context().offline();
         offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
         QVERIFY(offline.recall(QStringLiteral("api=test")));
-        QCOMPARE(shown(), QColor(Qt::red).name());
+        QCOMPARE(shown(address.toString()), QColor(Qt::red).name());
+        // One the cache does not hold is still asked of the network, which may be back.
+        QCOMPARE(shown(picture(60)), QColor(Qt::red).name());
 
         // The network is back: it is asked first again. (The view would now show the picture
         // the engine holds in memory, so the app's own manager is asked.)

@@ -264,6 +264,26 @@ private Q_SLOTS:
         QCOMPARE(home->playedAry()->count(), 0);
     }
 
+    void refreshingThePlayedStripReadsWhatWasPlayedSince()
+    {
+        auto home = std::make_unique<HomeVC>();
+        load(*home);
+        home->changeSegment(HomeVC::H5Games);
+        QVERIFY(!home->playedViewShown());
+        home->playGame(GameModel::modelWithDict(games("小游戏", 1).at(0).toObject()));
+        QVERIFY(!home->playedViewShown()); // read when the game ends, not as it starts
+
+        home->refreshPlayed();
+        QVERIFY(home->playedViewShown());
+        QCOMPARE(names(home->playedAry()), QStringList({"小游戏1"}));
+
+        // The mobile list has no strip, whatever was played.
+        home->changeSegment(HomeVC::MobileGames);
+        home->refreshPlayed();
+        QVERIFY(!home->playedViewShown());
+        QCOMPARE(home->playedAry()->count(), 0);
+    }
+
     void shareTargetsCallTheSdks_data()
     {
         QTest::addColumn<int>("tag");

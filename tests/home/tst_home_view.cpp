@@ -155,11 +155,12 @@ private Q_SLOTS:
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
         QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        const QRectF switchOnline = geometry(scene, QStringLiteral("segmentSwitch"));
 
         QVERIFY(offline.recall(QStringLiteral("api=test")));
         QVERIFY(scene.find(QStringLiteral("offlineBar"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("offlineBar")), QRectF(0, 64, 375, 24));
-        QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")).center().y(), 64.0 + 24 + 25);
+        QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")), switchOnline.translated(0, 24));
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 24 + 50);
         QCOMPARE(scene.find(QStringLiteral("offlineText"))->property("text").toString(), offline.notice());
         QVERIFY(offline.notice().startsWith(QStringLiteral("网络不可用，显示的是 ")));

@@ -114,6 +114,7 @@ Item {
 
     OfflineBar {
         id: offlineBar
+        objectName: "navOfflineBar"
         y: bar.height
         width: parent.width
         allowed: !nav.barHidden // a page with a top bar of its own places the bar itself

@@ -17,12 +17,14 @@ public:
     using QNetworkAccessManager::QNetworkAccessManager;
 
 protected:
+    // A picture kept in the cache is taken from there, however old (PreferCache would pass
+    // over an expired one); one that is not is still asked of the network.
     QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
     {
-        if (op != GetOperation || !preferCache)
+        if (op != GetOperation || !preferCache || !cache() || !cache()->metaData(request.url()).isValid())
             return QNetworkAccessManager::createRequest(op, request, data);
         QNetworkRequest fromCache = request;
-        fromCache.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+        fromCache.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
         return QNetworkAccessManager::createRequest(op, fromCache, data);
     }
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 
 // The thin bar under a screen's top bar while it shows the catalogue as last seen; no height
 // at all otherwise, so what lies below moves up.
