@@ -84,9 +84,15 @@ Rectangle {
         }
     }
 
+    OfflineBar {
+        id: offlineBar
+        y: navView.height
+        width: parent.width
+    }
+
     Rectangle {
         id: dayBar
-        y: navView.height
+        y: offlineBar.y + offlineBar.height
         width: parent.width
         height: 50
         color: "white"

@@ -49,9 +49,15 @@ Rectangle {
         }
     }
 
+    OfflineBar {
+        id: offlineBar
+        y: topBar.height
+        width: parent.width
+    }
+
     Rectangle {
         id: segmentBar
-        y: topBar.height
+        y: offlineBar.y + offlineBar.height
         width: parent.width
         height: 50
         color: Theme.greyFill

@@ -115,6 +115,22 @@ QList<GalleryScene> homeScenes()
     played.settleMs = 1200;
     scenes.append(played);
 
+    for (const QSize screen : {QSize(375, 667), QSize(320, 480)}) {
+        const QString size = QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height());
+        GalleryScene offline{QStringLiteral("home-offline-") + size,
+                             QStringLiteral("Home: 手游 as last seen, the service gone (%1)").arg(size)};
+        offline.screen = screen;
+        offline.prepare = [](const GalleryStage &stage) {
+            // The first page and banners are kept by now; the pull-down finds no service.
+            AppConfig config = AppConfig::current();
+            config.serviceUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+            AppConfig::setCurrent(config);
+            QMetaObject::invokeMethod(stage.screen(QStringLiteral("homeView")), "headerRefresh");
+        };
+        offline.settleMs = 1200;
+        scenes.append(offline);
+    }
+
     GalleryScene share{QStringLiteral("home-share"), QStringLiteral("Share panel over the dimmed tabs")};
     share.prepare = [](const GalleryStage &stage) {
         auto *sharing = stage.screen(QStringLiteral("homeView"))->property("sharing").value<QObject *>();

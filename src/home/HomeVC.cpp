@@ -159,6 +159,11 @@ void HomeVC::clearPlayed()
     setPlayedViewShown(false);
 }
 
+void HomeVC::refreshPlayed()
+{
+    readPlayed(Segment(m_segment));
+}
+
 void HomeVC::playGame(const GameModel &game)
 {
     DBHelper database;

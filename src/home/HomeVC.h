@@ -58,6 +58,9 @@ public:
     Q_INVOKABLE void bannerTapped(int index);
     Q_INVOKABLE void playedTapped(int index);
     Q_INVOKABLE void clearPlayed(); // "点我清空"
+    // Reads the played strip again, as a catalogue switch does: a game has ended, or the
+    // list shows again, and a game played meanwhile belongs in it.
+    Q_INVOKABLE void refreshPlayed();
     Q_INVOKABLE void playGame(const GameModel &game);
 
 Q_SIGNALS:

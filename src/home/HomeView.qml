@@ -24,6 +24,11 @@ Rectangle {
         onPresentPlayer: (game) => home.navigator.presentPlayer(game)
     }
     Component.onCompleted: vc.viewDidLoad()
+    onVisibleChanged: if (visible) vc.refreshPlayed()
+    Connections {
+        target: home.navigator
+        function onGameEnded() { vc.refreshPlayed() }
+    }
 
     Rectangle {
         id: topBar
@@ -95,9 +100,15 @@ Rectangle {
         }
     }
 
+    OfflineBar {
+        id: offlineBar
+        y: topBar.height
+        width: parent.width
+    }
+
     Rectangle {
         id: segmentBar
-        y: topBar.height
+        y: offlineBar.y + offlineBar.height
         width: parent.width
         height: 50
         color: "#eeeeee"

@@ -18,7 +18,7 @@ Rectangle {
     PlayH5GameVC {
         id: vc
         gameModel: page.gameModel
-        onClosePlayer: page.navigator.close(page)
+        onClosePlayer: page.navigator.endGame(page)
     }
 
     onHostWindowChanged: vc.play(page.hostWindow, page.pushed)

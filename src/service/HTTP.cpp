@@ -4,6 +4,8 @@
 
 #include "AppConfig.h"
 #include "Json.h"
+#include "Reply.h"
+#include "ReplyStore.h"
 #include "UserFeedback.h"
 
 #include <QCoreApplication>
@@ -68,8 +70,82 @@ bool transferBroke(const QNetworkReply *reply, const QByteArray &body)
     }
 }
 
+// The kept reply that stands in for one whose transfer broke, if `keptAs` names a kept read
+// and one is stored. The network toast shows unless stored replies already stand in.
+std::optional<QJsonValue> standIn(const QString &keptAs)
+{
+    ReplyStore *store = Installed<ReplyStore>::get();
+    const bool alreadyShowing = store && store->showingStored();
+    std::optional<QByteArray> kept;
+    if (store && !keptAs.isEmpty())
+        kept = store->recall(keptAs);
+    QJsonValue value;
+    const bool usable = kept && Json::parseValue(*kept, &value, nullptr);
+    if (!(usable && alreadyShowing))
+        UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+    return usable ? std::optional(value) : std::nullopt;
+}
+
+// A whole 200 reply that parses: the service is reachable, and an "ok" reply to a kept
+// read is the one to show next time it is not.
+void noteArrived(const QString &keptAs, const QByteArray &body, const QJsonValue &value)
+{
+    ReplyStore *store = Installed<ReplyStore>::get();
+    if (!store)
+        return;
+    store->replyArrived();
+    if (!keptAs.isEmpty() && Reply::isOk(value))
+        store->keep(keptAs, body);
+}
+
+// What an asynchronous exchange needs to know when it ends.
+struct Ending
+{
+    QPointer<const QObject> guard;
+    bool guarded = false; // callbacks only while `guard` lives
+    bool withOverlay = false;
+    QPointer<HttpActivity> activity;
+    QString keptAs;
+    SuccessBlock success;
+    FailureBlock failure;
+};
+
+void finish(QNetworkReply *reply, const Ending &ending)
+{
+    reply->deleteLater();
+    if (ending.withOverlay)
+        UserFeedback::current().hideLoading();
+    const bool callerAlive = !ending.guarded || ending.guard;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QByteArray body = reply->readAll();
+    // A 200 status line followed by a broken transfer is no reply.
+    if (transferBroke(reply, body)) {
+        qCInfo(lcHttp) << "exchange broke:" << status << reply->errorString();
+        const std::optional<QJsonValue> stored = standIn(ending.keptAs);
+        if (stored && callerAlive && ending.success)
+            ending.success(*stored);
+    } else if (status != 200) {
+        qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
+        UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+    } else {
+        QJsonValue value;
+        QString error;
+        if (Json::parseValue(body, &value, &error)) {
+            noteArrived(ending.keptAs, body, value);
+            if (callerAlive && ending.success)
+                ending.success(value);
+        } else {
+            if (callerAlive && ending.failure)
+                ending.failure(error);
+            UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+        }
+    }
+    if (ending.activity)
+        ending.activity->finished();
+}
+
 void send(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
-          bool withOverlay)
+          bool withOverlay, const QString &keptAs = {})
 {
     if (withOverlay)
         UserFeedback::current().showLoading(QStringLiteral("加载中..."));
@@ -79,36 +155,9 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
     const QPointer<HttpActivity> activity = HttpActivity::instance();
     activity->started();
 
-    const QPointer<const QObject> guard(context);
-    const bool guarded = context != nullptr;
-    QObject::connect(
-        reply, &QNetworkReply::finished, reply,
-        [reply, guard, guarded, withOverlay, activity, success = std::move(success), failure = std::move(failure)] {
-            reply->deleteLater();
-            if (withOverlay)
-                UserFeedback::current().hideLoading();
-            const bool callerAlive = !guarded || guard;
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            const QByteArray body = reply->readAll();
-            // A 200 status line followed by a broken transfer is no reply.
-            if (status != 200 || transferBroke(reply, body)) {
-                qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-                UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-            } else {
-                QJsonValue value;
-                QString error;
-                if (Json::parseValue(body, &value, &error)) {
-                    if (callerAlive && success)
-                        success(value);
-                } else {
-                    if (callerAlive && failure)
-                        failure(error);
-                    UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
-                }
-            }
-            if (activity)
-                activity->finished();
-        });
+    Ending ending{context, context != nullptr, withOverlay, activity, keptAs, std::move(success), std::move(failure)};
+    QObject::connect(reply, &QNetworkReply::finished, reply,
+                     [reply, ending = std::move(ending)] { finish(reply, ending); });
 }
 } // namespace
 
@@ -154,9 +203,10 @@ QByteArray HTTP::formEncode(const QVariantMap &params)
     return body;
 }
 
-void HTTP::post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure)
+void HTTP::post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
+                const QString &keptAs)
 {
-    send(params, context, std::move(success), std::move(failure), true);
+    send(params, context, std::move(success), std::move(failure), true, keptAs);
 }
 
 void HTTP::post1(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure)

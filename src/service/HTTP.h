@@ -18,10 +18,16 @@ using FailureBlock = std::function<void(const QString &error)>;
 // network toast), anything else (another status, a broken transfer, the time-out, which
 // bounds the whole exchange) only shows the network toast.
 // Callbacks run only while `context` lives; a null context means "always".
+//
+// A request posted with a `keptAs` key is a kept read (KeptReads): its "ok" replies go to
+// the installed ReplyStore under that key, and when its transfer breaks, the reply kept
+// there reaches the success callback in place of one, after the network toast (shown once
+// while the stored replies last).
 class HTTP
 {
 public:
-    static void post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure);
+    static void post(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure,
+                     const QString &keptAs = {});
     // The same without the loading overlay.
     static void post1(const QVariantMap &params, const QObject *context, SuccessBlock success, FailureBlock failure);
     // Blocks until the reply or the time-out; the body bytes whatever the status, or no

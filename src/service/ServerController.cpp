@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "EncDec.h"
 #include "Json.h"
+#include "KeptReads.h"
 #include "UserFeedback.h"
 
 #include <QCoreApplication>
@@ -97,7 +98,8 @@ void ServerController::send(const Operations::Operation &row, const QList<Operat
                             const QObject *context, SuccessBlock success, FailureBlock failure)
 {
     Q_ASSERT(row.wire == Operations::Wire::Form);
-    const auto envelope = jiami(paramText(row, values));
+    const QString text = paramText(row, values);
+    const auto envelope = jiami(text);
     if (!envelope) {
         const QPointer<const QObject> guard(context);
         const bool guarded = context != nullptr;
@@ -108,7 +110,9 @@ void ServerController::send(const Operations::Operation &row, const QList<Operat
         });
         return;
     }
-    HTTP::post({{QStringLiteral("data"), *envelope}}, context, std::move(success), std::move(failure));
+    // A kept read is kept under its parameter text, which holds nothing of the user's.
+    HTTP::post({{QStringLiteral("data"), *envelope}}, context, std::move(success), std::move(failure),
+               KeptReads::isKept(row, values) ? text : QString());
 }
 
 std::optional<QJsonObject> ServerController::request(const Operations::Operation &row,

@@ -8,9 +8,10 @@
 #include <QStandardPaths>
 #include <atomic>
 
+namespace {
+// Of this file alone: programs that link the service's database too have a category of that name.
 Q_LOGGING_CATEGORY(lcDatabase, "ovenda.database")
 
-namespace {
 struct TableDefinition
 {
     const char *name;
@@ -25,10 +26,13 @@ constexpr TableDefinition Tables[] = {
             "date integer,read integer,isDelete integer,isExtend integer)"},
     {"h5game", "create table h5game(mid integer primary key autoincrement,title varchar(50),"
                "url varchar(50),gameicon varchar(50))"},
-    // Tables of this build's own: the texts searched, and the server openings to remind of.
+    // Tables of this build's own: the texts searched, the server openings to remind of, and
+    // the catalogue's last replies, shown while the network is gone.
     {"searchhistory", "create table searchhistory(mid integer primary key autoincrement,text varchar(50) unique)"},
     {"openreminder", "create table openreminder(rkey varchar(100) primary key,gamename varchar(50),"
                      "serverid varchar(20),time integer)"},
+    {"storedreply", "create table storedreply(mid integer primary key autoincrement,rkey text unique,body blob,"
+                    "storedat integer)"},
 };
 
 QString nextConnectionName()

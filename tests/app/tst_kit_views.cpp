@@ -6,11 +6,15 @@
 #include "TestPeer.h"
 #include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/ToastList.h"
+#include "app/platform/OfflineCatalogue.h"
 #include "app/platform/ToolClass.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QJSValue>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -85,6 +89,56 @@ private Q_SLOTS:
         QTRY_VERIFY(picture->property("status").toInt() != 2 /* Loading */);
         QCOMPARE(scene.root()->property("showingPlaceholder").toBool(), placeholder);
         QCOMPARE(scene.find(QStringLiteral("placeholder"))->isVisible(), placeholder);
+    }
+
+    // A picture kept in the cache past its freshness is asked of the network again, which is
+    // gone; while the catalogue is shown as last seen, the cache answers instead.
+    void picturesComeFromTheCacheWhileTheNetworkIsGone()
+    {
+        const QUrl address = m_refusing.url().toString() + QStringLiteral("/pic/stale.png");
+        {
+            QNetworkDiskCache seed;
+            seed.setCacheDirectory(CachedNetworkFactory::directory());
+            QNetworkCacheMetaData meta;
+            meta.setUrl(address);
+            meta.setSaveToDisk(true);
+            meta.setExpirationDate(QDateTime::currentDateTimeUtc().addDays(-1));
+            meta.setRawHeaders({{"Content-Type", "image/png"}});
+            meta.setAttributes({{QNetworkRequest::HttpStatusCodeAttribute, 200},
+                                {QNetworkRequest::HttpReasonPhraseAttribute, QByteArray("OK")}});
+            QIODevice *body = seed.prepare(meta);
+            QVERIFY(body);
+            body->write(png(Qt::red));
+            seed.insert(body);
+        }
+        const auto shown = [this](const QString &source) {
+            QmlScene scene(m_engine.get());
+            if (!scene.load("import QtQuick\nimport Ovenda.Kit\nCachedImage { width: 40; height: 40; placeholder: "
+                            "\"zbk_place_head\"; source: \""
+                            + source.toUtf8() + "\" }"))
+                return QString(QStringLiteral("not loaded"));
+            QQuickItem *picture = scene.find(QStringLiteral("picture"));
+            if (!QTest::qWaitFor([picture] { return picture->property("status").toInt() != 2 /* Loading */; }))
+                return QString(QStringLiteral("still loading"));
+            return scene.root()->property("showingPlaceholder").toBool() ? QStringLiteral("placeholder")
+                                                                         : scene.grab().pixelColor(20, 20).name();
+        };
+        QCOMPARE(shown(address.toString()), QStringLiteral("placeholder"));
+
+        OfflineCatalogue &offline = m_env.context().offline();
+        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
+        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        QCOMPARE(shown(address.toString()), QColor(Qt::red).name());
+        // One the cache does not hold is still asked of the network, which may be back.
+        QCOMPARE(shown(picture(60)), QColor(Qt::red).name());
+
+        // The network is back: it is asked first again. (The view would now show the picture
+        // the engine holds in memory, so the app's own manager is asked.)
+        offline.replyArrived();
+        std::unique_ptr<QNetworkAccessManager> manager(m_cache.create(nullptr));
+        std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(address)));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->error(), QNetworkReply::ConnectionRefusedError);
     }
 
     void reusedRowsShowTheirOwnPicture()

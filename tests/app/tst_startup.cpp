@@ -17,6 +17,8 @@
 #include "store/TempData.h"
 #include "store/UserHelper.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -339,6 +341,54 @@ private Q_SLOTS:
         navigator->close(app.top(QStringLiteral("stack0"))); // a tab's root stays
         QCOMPARE(home->property("depth").toInt(), 1);
         QVERIFY(peer->nothingMoreArrives());
+    }
+
+    // What the service showed is there again after a restart without it, under the thin bar,
+    // on the home tab and on a detail page opened before.
+    void theCatalogueAsLastSeenComesBackWithoutTheService()
+    {
+        auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        peer->respond(QStringLiteral("gamelist"),
+                      TestPeer::Response::ok(QJsonArray{QJsonObject{{"id", 12}, {"gamename", "星海远征"}},
+                                                        QJsonObject{{"id", 13}, {"gamename", "泡泡龙"}}}));
+        peer->respond(
+            QStringLiteral("gameinfo"),
+            TestPeer::Response::ok(QJsonObject{{"id", "12"}, {"gameid", "1012"}, {"gamename", "星海远征·典藏"}}));
+        {
+            Launched app(m_env->context());
+            QVERIFY(app.launch->run());
+            QTRY_COMPARE(QmlScene::findAllUnder(app.top(QStringLiteral("stack0")), QStringLiteral("gameRow")).size(),
+                         2);
+            app.navigator()->openGameDetail(QStringLiteral("12"), QString(), QStringLiteral("星海远征"));
+            QTRY_VERIFY(peer->apis().contains(QStringLiteral("cardlist")));
+            QVERIFY(peer->nothingMoreArrives());
+        }
+
+        RefusingPort refusing;
+        QVERIFY(refusing.isValid());
+        m_env->restart({.credentials = std::make_unique<MemoryCredentialStore>()});
+        TestEnvironment::useService(refusing.url(), 2000);
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QQuickItem *home = app.top(QStringLiteral("stack0"));
+        QTRY_COMPARE(QmlScene::findAllUnder(home, QStringLiteral("gameRow")).size(), 2);
+        QQuickItem *bar = QmlScene::findUnder(home, QStringLiteral("offlineBar"));
+        QVERIFY(bar->isVisible());
+        QCOMPARE(QRectF(bar->mapToScene({}), bar->size()), QRectF(0, 64, 375, 24));
+        QVERIFY(QmlScene::findUnder(bar, QStringLiteral("offlineText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("网络不可用，显示的是 ")));
+        QQuickItem *navBar = QmlScene::findUnder(app.find(QStringLiteral("stack0")), QStringLiteral("navOfflineBar"));
+        QVERIFY(!navBar->isVisible()); // the home page, with a top bar of its own, draws its own
+
+        app.navigator()->openGameDetail(QStringLiteral("12"), QString(), QStringLiteral("星海远征"));
+        QQuickItem *detail = app.top(QStringLiteral("stack0"));
+        QTRY_COMPARE(Launched::vcOf(detail)->property("title").toString(), QStringLiteral("星海远征·典藏"));
+        QVERIFY(navBar->isVisible());
+        QCOMPARE(QRectF(navBar->mapToScene({}), navBar->size()), QRectF(0, 64, 375, 24));
+        QTRY_COMPARE(detail->mapToScene({}), QPointF(0, 64 + 24)); // once it has slid in
     }
 
     void presentedScreensCoverTheTabsUntilClosed()

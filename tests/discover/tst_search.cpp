@@ -1,6 +1,7 @@
 // The search screen against the scripted peer: the exact request of each action, the reply
 // rules of the list, the hot games and the genres, which panel shows, what opens, and the
 // texts searched before.
+#include "GameNames.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
@@ -35,14 +36,6 @@ QJsonArray genres(int count)
     for (int i = 1; i <= count; ++i)
         list.append(QJsonObject{{"genre_id", QString::number(i)}, {"genre_name", QStringLiteral("类型%1").arg(i)}});
     return list;
-}
-
-QStringList names(RecordListModel *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->at<GameModel>(i).gamename);
-    return result;
 }
 
 // The parameter text of a game-list request, keys in wire order.

@@ -1,6 +1,7 @@
 // The home screen against the scripted peer: what it asks, in which order, and what its
 // lists, banners, played strip, share flow and update prompt hold afterwards.
 #include "AddressCatcher.h"
+#include "GameNames.h"
 #include "RecordingSocialBackend.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
@@ -31,14 +32,6 @@ QJsonArray games(const QString &prefix, int count)
                                 {"gamename", prefix + QString::number(i)},
                                 {"h5url", "http://h/" + prefix + QString::number(i) + ".html"}});
     return list;
-}
-
-QStringList names(RecordListModel *list)
-{
-    QStringList result;
-    for (int i = 0; i < list->count(); ++i)
-        result.append(list->at<GameModel>(i).gamename);
-    return result;
 }
 
 const QJsonArray Banners{QJsonObject{{"pic", "http://h/b1.png"}, {"url", "11"}},
@@ -267,6 +260,26 @@ private Q_SLOTS:
         QCOMPARE(playedGames().size(), 0);
         home->changeSegment(HomeVC::MobileGames);
         home->changeSegment(HomeVC::H5Games);
+        QVERIFY(!home->playedViewShown());
+        QCOMPARE(home->playedAry()->count(), 0);
+    }
+
+    void refreshingThePlayedStripReadsWhatWasPlayedSince()
+    {
+        auto home = std::make_unique<HomeVC>();
+        load(*home);
+        home->changeSegment(HomeVC::H5Games);
+        QVERIFY(!home->playedViewShown());
+        home->playGame(GameModel::modelWithDict(games("小游戏", 1).at(0).toObject()));
+        QVERIFY(!home->playedViewShown()); // read when the game ends, not as it starts
+
+        home->refreshPlayed();
+        QVERIFY(home->playedViewShown());
+        QCOMPARE(names(home->playedAry()), QStringList({"小游戏1"}));
+
+        // The mobile list has no strip, whatever was played.
+        home->changeSegment(HomeVC::MobileGames);
+        home->refreshPlayed();
         QVERIFY(!home->playedViewShown());
         QCOMPARE(home->playedAry()->count(), 0);
     }

@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
+#include "app/platform/OfflineCatalogue.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
@@ -110,6 +111,67 @@ private Q_SLOTS:
         QVERIFY(!scene.find(QStringLiteral("playedStrip"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("h5List")).top(), 114.0);
         QCOMPARE(playedGames().size(), 0);
+    }
+
+    void thePlayedStripIsReadAgainWhenAGameEndsAndWhenTheListShowsAgain()
+    {
+        {
+            DBHelper database;
+            PlayedH5Games(database).clearH5Game();
+        }
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Home));
+        scene.click(scene.find(QStringLiteral("segment1")));
+        QTRY_VERIFY(topRow(scene, QStringLiteral("h5Row")));
+        QVERIFY(!scene.find(QStringLiteral("playedStrip"))->isVisible());
+        scene.click(QmlScene::findUnder(topRow(scene, QStringLiteral("h5Row")), QStringLiteral("startButton")));
+        QCOMPARE(playedGames().size(), 1);
+
+        // The player ends: the game just played is in the strip at once.
+        navigatorOf(scene)->endGame(nullptr);
+        QVERIFY(scene.find(QStringLiteral("playedStrip"))->isVisible());
+        QTRY_COMPARE(scene.findAll(QStringLiteral("playedItem")).size(), 1);
+        QCOMPARE(geometry(scene, QStringLiteral("h5List")).top(), 214.0);
+
+        // Played elsewhere while the tab was away: there when the list shows again.
+        scene.root()->setVisible(false);
+        {
+            DBHelper database;
+            PlayedH5Games(database).insertH5Game(QStringLiteral("贪吃蛇"), QStringLiteral("http://h/s.html"),
+                                                 QString());
+        }
+        scene.root()->setVisible(true);
+        QTRY_COMPARE(scene.findAll(QStringLiteral("playedItem")).size(), 2);
+        QCOMPARE(scene.findAll(QStringLiteral("playedItem")).at(1)->property("gamename").toString(),
+                 QStringLiteral("贪吃蛇"));
+    }
+
+    void theOfflineBarStandsUnderTheTopBarAndPushesTheRestDown()
+    {
+        OfflineCatalogue &offline = m_env.context().offline();
+        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Home));
+        QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
+        QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        const QRectF switchOnline = geometry(scene, QStringLiteral("segmentSwitch"));
+
+        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        QVERIFY(scene.find(QStringLiteral("offlineBar"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("offlineBar")), QRectF(0, 64, 375, 24));
+        QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")), switchOnline.translated(0, 24));
+        QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 24 + 50);
+        QCOMPARE(scene.find(QStringLiteral("offlineText"))->property("text").toString(), offline.notice());
+        QVERIFY(offline.notice().startsWith(QStringLiteral("网络不可用，显示的是 ")));
+        // Drawn in its own colour, across the width of the screen.
+        const QImage shot = scene.grab();
+        QCOMPARE(shot.pixelColor(5, 64 + 2), QColor("#fff4e5"));
+        QCOMPARE(shot.pixelColor(370, 64 + 21), QColor("#fff4e5"));
+
+        offline.replyArrived();
+        QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
     }
 
     void sharePanelSlidesUpOverTheDimmedScreen()

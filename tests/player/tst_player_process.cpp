@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
+#include "home/HomeVC.h"
 #include "home/PlayH5GameVC.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
@@ -246,6 +247,32 @@ private Q_SLOTS:
         QVERIFY(app.window()->isVisible());
         QCOMPARE(toastLog.texts, toasts);
         QVERIFY(!webEngineMapped());
+    }
+
+    // Started from a row of the H5 list, the game is in the played strip as soon as it ends,
+    // without a catalogue switch.
+    void theGameJustPlayedIsInTheStripWhenItEnds()
+    {
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        auto *home = app.top(QStringLiteral("stack0"))->property("vc").value<HomeVC *>();
+        QVERIFY(home);
+        home->changeSegment(HomeVC::H5Games);
+        QVERIFY(!home->playedViewShown());
+
+        home->playGame(game());
+        QList<qint64> players;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(players = runningPlayers()).isEmpty() && commandLine(players.constFirst()).size() > 1, PlayerStartMs);
+        QTRY_VERIFY_WITH_TIMEOUT(playerIsSettled(players.constFirst()), PlayerStartMs);
+        QVERIFY(!home->playedViewShown()); // read when the game ends, not while it plays
+
+        ::kill(players.constFirst(), SIGTERM);
+        QTRY_VERIFY_WITH_TIMEOUT(!playerPage(app), PlayerStartMs);
+        QVERIFY(home->playedViewShown());
+        QCOMPARE(home->playedAry()->count(), 1);
+        QCOMPARE(home->playedAry()->at<GameModel>(0).gamename, QStringLiteral("泡泡龙"));
     }
 
     void thePlayerRefusesWhatItCannotUse_data()

@@ -7,6 +7,7 @@
 #include "store/PlayedH5Games.h"
 #include "store/ReminderTable.h"
 #include "store/SearchTexts.h"
+#include "store/StoredReplies.h"
 #include "store/UserTable.h"
 
 #include <QSqlDatabase>
@@ -63,6 +64,8 @@ private Q_SLOTS:
             "varchar(20),time integer)",
             "searchhistory|CREATE TABLE searchhistory(mid integer primary key autoincrement,text varchar(50) "
             "unique)",
+            "storedreply|CREATE TABLE storedreply(mid integer primary key autoincrement,rkey text unique,body "
+            "blob,storedat integer)",
             "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token "
             "varchar(50),uid integer,autologin integer,password varchar(50))",
         };
@@ -70,6 +73,34 @@ private Q_SLOTS:
             rawRows(m_path,
                     "select name,sql from sqlite_master where type='table' and name<>'sqlite_sequence' order by name"),
             expected);
+    }
+
+    void storedRepliesKeepTheMostRecentOnly()
+    {
+        DBHelper db(m_path);
+        db.inittables();
+        StoredReplies replies(db);
+        const auto key = [](int i) { return QStringLiteral("api=gamelist&page=1&plat_id=%1").arg(i); };
+        for (int i = 0; i < StoredReplies::Kept + 5; ++i)
+            replies.keepReply(key(i), QByteArray::number(i), 1000 + i);
+        QCOMPARE(replies.count(), StoredReplies::Kept);
+        for (int i = 0; i < 5; ++i)
+            QVERIFY2(!replies.storedReply(key(i)), qPrintable(key(i)));
+        QCOMPARE(replies.storedReply(key(5))->body, QByteArray("5"));
+
+        // Keeping a key again replaces its reply and makes it the most recent, whatever the
+        // clock said: the next one kept pushes out key 6, not key 5.
+        replies.keepReply(key(5), "{\"state\":\"ok\"}", 10);
+        replies.keepReply(key(999), "new", 11);
+        QCOMPARE(replies.count(), StoredReplies::Kept);
+        const std::optional<StoredReply> again = replies.storedReply(key(5));
+        QVERIFY(again);
+        QCOMPARE(again->body, QByteArray("{\"state\":\"ok\"}"));
+        QCOMPARE(again->storedAt, 10);
+        QVERIFY(!replies.storedReply(key(6)));
+        QCOMPARE(replies.storedReply(key(7))->storedAt, 1007);
+        QCOMPARE(rawRows(m_path, QStringLiteral("select count(*) from storedreply where rkey='%1'").arg(key(5))),
+                 QStringList({"1"}));
     }
 
     void secondStartCreatesNothing()

@@ -112,10 +112,18 @@ Item {
         onBack: nav.pop()
     }
 
+    OfflineBar {
+        id: offlineBar
+        objectName: "navOfflineBar"
+        y: bar.height
+        width: parent.width
+        allowed: !nav.barHidden // a page with a top bar of its own places the bar itself
+    }
+
     Item {
         id: content
         anchors.fill: parent
-        anchors.topMargin: nav.barHidden ? 0 : bar.height
+        anchors.topMargin: nav.barHidden ? 0 : bar.height + offlineBar.height
         clip: true
     }
 }

@@ -4,9 +4,31 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
+#include <atomic>
 #include <numeric>
 
 namespace {
+// Read on the engine's image-loading thread as well as the main one.
+std::atomic_bool preferCache = false;
+
+class CacheMindedManager : public QNetworkAccessManager
+{
+public:
+    using QNetworkAccessManager::QNetworkAccessManager;
+
+protected:
+    // A picture kept in the cache is taken from there, however old (PreferCache would pass
+    // over an expired one); one that is not is still asked of the network.
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &request, QIODevice *data) override
+    {
+        if (op != GetOperation || !preferCache || !cache() || !cache()->metaData(request.url()).isValid())
+            return QNetworkAccessManager::createRequest(op, request, data);
+        QNetworkRequest fromCache = request;
+        fromCache.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysCache);
+        return QNetworkAccessManager::createRequest(op, fromCache, data);
+    }
+};
+
 // QNetworkDiskCache never reuses a reply without an expiry: give those one.
 class ExpiringDiskCache : public QNetworkDiskCache
 {
@@ -69,10 +91,15 @@ void CachedNetworkFactory::clear()
 
 QNetworkAccessManager *CachedNetworkFactory::create(QObject *parent)
 {
-    auto *manager = new QNetworkAccessManager(parent);
+    auto *manager = new CacheMindedManager(parent);
     auto *cache = new ExpiringDiskCache(manager);
     cache->setCacheDirectory(directory());
     cache->setMaximumCacheSize(MaxBytes);
     manager->setCache(cache);
     return manager;
+}
+
+void CachedNetworkFactory::setPreferCache(bool prefer)
+{
+    preferCache = prefer;
 }

@@ -33,6 +33,10 @@ public:
     [[nodiscard]] static float megabytesOnDisk();
     Q_INVOKABLE void clear();
 
+    // While the network is known to be gone, every manager made here takes a picture from
+    // the cache whatever its age, rather than failing to ask the network again.
+    static void setPreferCache(bool prefer);
+
     QNetworkAccessManager *create(QObject *parent) override;
 
 Q_SIGNALS:

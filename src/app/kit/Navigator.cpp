@@ -57,3 +57,9 @@ void Navigator::close(QQuickItem *screen)
     if (screen)
         Q_EMIT closeRequested(screen);
 }
+
+void Navigator::endGame(QQuickItem *player)
+{
+    close(player);
+    Q_EMIT gameEnded();
+}

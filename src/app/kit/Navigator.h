@@ -46,6 +46,9 @@ public:
     Q_INVOKABLE void present(QQmlComponent *screen, const QVariantMap &properties = {});
     // Takes `screen` away the way it came: popped when pushed, dismissed when presented.
     Q_INVOKABLE void close(QQuickItem *screen);
+    // The H5 player on `player` has ended: takes it away as close() does and tells the
+    // screens (gameEnded), whose lists of games played may have grown.
+    Q_INVOKABLE void endGame(QQuickItem *player);
 
 Q_SIGNALS:
     void overlayHostChanged();
@@ -58,6 +61,7 @@ Q_SIGNALS:
     void pushRequested(QQmlComponent *screen, const QVariantMap &properties);
     void presentRequested(QQmlComponent *screen, const QVariantMap &properties);
     void closeRequested(QQuickItem *screen);
+    void gameEnded();
 
 private:
     QPointer<QQuickItem> m_overlayHost;

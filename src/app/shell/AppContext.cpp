@@ -1,5 +1,7 @@
 #include "AppContext.h"
 
+#include "app/kit/CachedNetworkFactory.h"
+
 AppContext::AppContext()
     : AppContext(Options())
 {
@@ -8,11 +10,14 @@ AppContext::AppContext()
 AppContext::AppContext(Options options)
     : m_clock(options.clock ? options.clock : Clock::system())
     , m_reminders(m_clock)
+    , m_offline(m_clock)
 {
     AppConfig::setCurrent(options.config);
     CredentialStore::setShared(std::move(options.credentials));
     SocialBackend::install(std::move(options.social));
     HTTP::setManagerMaker(std::move(options.network));
+    QObject::connect(&m_offline, &OfflineCatalogue::noticeChanged, &m_offline,
+                     [this] { CachedNetworkFactory::setPreferCache(m_offline.showingStored()); });
 }
 
 AppContext::~AppContext()
@@ -20,6 +25,7 @@ AppContext::~AppContext()
     if (Installed<ToolClass>::get() != &m_feedback)
         return; // a newer context has taken over
     HTTP::setManagerMaker({});
+    CachedNetworkFactory::setPreferCache(false);
     SocialBackend::install(nullptr);
     CredentialStore::setShared(nullptr);
     AppConfig::setCurrent(AppConfig::defaults());

@@ -2,6 +2,7 @@
 
 #include "app/kit/SmsCountdown.h"
 #include "app/platform/Clock.h"
+#include "app/platform/OfflineCatalogue.h"
 #include "app/platform/OpeningReminders.h"
 #include "app/platform/ToolClass.h"
 #include "app/social/SocialBackend.h"
@@ -17,7 +18,7 @@
 // Everything the running application shares, built in one place (the program's main, or a
 // test for itself) and handed to what needs it: the configuration, what the user is shown,
 // the network, the stored secrets, the session, the clock, the WeChat and QQ back end, the
-// opening reminders and the two SMS-code countdowns. For as long as it lives, the static
+// opening reminders, the two SMS-code countdowns and the catalogue as last seen. For as long as it lives, the static
 // names the screens call (`ToolClass::showMessage`, `TempData::getuserdata`,
 // `AppConfig::current` …) answer with its objects; when it goes, they are gone with it,
 // unless a newer context has taken its place.
@@ -53,6 +54,7 @@ public:
     [[nodiscard]] Clock &clock() { return *m_clock; }
     [[nodiscard]] OpeningReminders &reminders() { return m_reminders; }
     [[nodiscard]] SmsCountdowns &countdowns() { return m_countdowns; }
+    [[nodiscard]] OfflineCatalogue &offline() { return m_offline; }
 
 private:
     Clock *m_clock;
@@ -61,6 +63,7 @@ private:
     HttpActivity m_activity;
     SmsCountdowns m_countdowns;
     OpeningReminders m_reminders;
+    OfflineCatalogue m_offline;
     // Lent out after the objects are made, given back before they go.
     Installed<ToolClass>::Lease m_feedbackLease{&m_feedback};
     Installed<UserFeedback>::Lease m_transportFeedbackLease{&m_feedback};
@@ -68,4 +71,5 @@ private:
     Installed<HttpActivity>::Lease m_activityLease{&m_activity};
     Installed<SmsCountdowns>::Lease m_countdownsLease{&m_countdowns};
     Installed<OpeningReminders>::Lease m_remindersLease{&m_reminders};
+    Installed<ReplyStore>::Lease m_offlineLease{&m_offline};
 };
