@@ -52,7 +52,9 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
         config.serviceUrl = own->url();
     }
     // Each scene is a run of the app of its own.
-    AppContext context({.config = config, .network = [pictures](QObject *owner) { return pictures->create(owner); }});
+    AppContext context({.config = config,
+                        .network = [pictures](QObject *owner) { return pictures->create(owner); },
+                        .downloadFolder = homes + QLatin1Char('/') + scene.name + QStringLiteral("/downloads")});
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once
         engine.addImportPath(QStringLiteral("qrc:/"));

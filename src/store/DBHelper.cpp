@@ -8,7 +8,7 @@
 #include <QStandardPaths>
 #include <atomic>
 
-Q_LOGGING_CATEGORY(lcDatabase, "ovenda.database")
+Q_LOGGING_CATEGORY(lcDeviceDatabase, "ovenda.database")
 
 namespace {
 struct TableDefinition
@@ -29,6 +29,9 @@ constexpr TableDefinition Tables[] = {
     {"searchhistory", "create table searchhistory(mid integer primary key autoincrement,text varchar(50) unique)"},
     {"openreminder", "create table openreminder(rkey varchar(100) primary key,gamename varchar(50),"
                      "serverid varchar(20),time integer)"},
+    // The app's own downloads, so that one resumes after a restart and a finished one stays known.
+    {"download", "create table download(dkey varchar(100) primary key,url text,file text,etag text,"
+                 "total integer,done integer)"},
 };
 
 QString nextConnectionName()
@@ -55,7 +58,7 @@ DBHelper::DBHelper(const QString &path)
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     m_db.setDatabaseName(path);
     if (!m_db.open())
-        qCWarning(lcDatabase) << "cannot open" << path << ":" << m_db.lastError().text();
+        qCWarning(lcDeviceDatabase) << "cannot open" << path << ":" << m_db.lastError().text();
 }
 
 DBHelper::~DBHelper()
@@ -76,7 +79,7 @@ bool DBHelper::run(QSqlQuery &query, const QString &statement, const QVariantLis
         ok = query.exec();
     }
     if (!ok)
-        qCWarning(lcDatabase) << "statement failed:" << statement << ":" << query.lastError().text();
+        qCWarning(lcDeviceDatabase) << "statement failed:" << statement << ":" << query.lastError().text();
     return ok;
 }
 

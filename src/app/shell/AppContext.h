@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/FileDownloads.h"
 #include "app/kit/SmsCountdown.h"
 #include "app/platform/Clock.h"
 #include "app/platform/OpeningReminders.h"
@@ -17,7 +18,7 @@
 // Everything the running application shares, built in one place (the program's main, or a
 // test for itself) and handed to what needs it: the configuration, what the user is shown,
 // the network, the stored secrets, the session, the clock, the WeChat and QQ back end, the
-// opening reminders and the two SMS-code countdowns. For as long as it lives, the static
+// opening reminders, the two SMS-code countdowns and the app's own downloads. For as long as it lives, the static
 // names the screens call (`ToolClass::showMessage`, `TempData::getuserdata`,
 // `AppConfig::current` …) answer with its objects; when it goes, they are gone with it,
 // unless a newer context has taken its place.
@@ -36,6 +37,8 @@ public:
         // Makes the one network manager (the app's carries the picture cache); a plain
         // manager when empty.
         HTTP::ManagerMaker network;
+        // Where the app's own downloads land; the user's download folder when empty.
+        QString downloadFolder;
     };
 
     AppContext();
@@ -53,6 +56,7 @@ public:
     [[nodiscard]] Clock &clock() { return *m_clock; }
     [[nodiscard]] OpeningReminders &reminders() { return m_reminders; }
     [[nodiscard]] SmsCountdowns &countdowns() { return m_countdowns; }
+    [[nodiscard]] FileDownloads &downloads() { return m_downloads; }
 
 private:
     Clock *m_clock;
@@ -61,6 +65,7 @@ private:
     HttpActivity m_activity;
     SmsCountdowns m_countdowns;
     OpeningReminders m_reminders;
+    FileDownloads m_downloads;
     // Lent out after the objects are made, given back before they go.
     Installed<ToolClass>::Lease m_feedbackLease{&m_feedback};
     Installed<UserFeedback>::Lease m_transportFeedbackLease{&m_feedback};
@@ -68,4 +73,5 @@ private:
     Installed<HttpActivity>::Lease m_activityLease{&m_activity};
     Installed<SmsCountdowns>::Lease m_countdownsLease{&m_countdowns};
     Installed<OpeningReminders>::Lease m_remindersLease{&m_reminders};
+    Installed<FileDownloads>::Lease m_downloadsLease{&m_downloads};
 };
