@@ -15,15 +15,20 @@ Item {
 
     Repeater {
         model: ring.steps
+        // The dots read the ring's figures by its id, which qmllint does not follow into a delegate.
+        // qmllint disable unqualified
         Rectangle {
-            readonly property real angle: -Math.PI / 2 + 2 * Math.PI * (index + 0.5) / ring.steps
-            visible: index < ring.shown
+            id: dot
+            required property int index
+            readonly property real angle: -Math.PI / 2 + 2 * Math.PI * (dot.index + 0.5) / ring.steps
+            visible: dot.index < ring.shown
             width: ring.lineWidth
             height: ring.lineWidth
             radius: ring.lineWidth / 2
-            x: ring.width / 2 + ring.radius * Math.cos(angle) - ring.lineWidth / 2
-            y: ring.height / 2 + ring.radius * Math.sin(angle) - ring.lineWidth / 2
+            x: ring.width / 2 + ring.radius * Math.cos(dot.angle) - ring.lineWidth / 2
+            y: ring.height / 2 + ring.radius * Math.sin(dot.angle) - ring.lineWidth / 2
             color: ring.color
         }
+        // qmllint enable unqualified
     }
 }

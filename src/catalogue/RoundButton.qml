@@ -17,11 +17,18 @@ Rectangle {
     color: area.pressed ? "#fff0f0" : "white"
     // Made only while there is a download to show: most rows never need one.
     Loader {
+        id: ring
         objectName: "ring"
         anchors.fill: parent
         active: button.progress >= 0
         visible: active
-        sourceComponent: ProgressRing { progress: Math.max(0, button.progress) }
+        sourceComponent: ProgressRing {}
+    }
+    Binding {
+        target: ring.item
+        property: "progress"
+        value: Math.max(0, button.progress)
+        when: ring.status === Loader.Ready
     }
     Text {
         id: label
