@@ -110,7 +110,7 @@ QJsonObject CatalogueOperations::downloadgame(const ServiceRequest &request)
         return ReplyEnvelope::refuse(GameMissing);
     if (game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return ReplyEnvelope::refuse(QStringLiteral("H5游戏无需下载，点击“开始”即可畅玩"));
-    return ReplyEnvelope::ok(games.downloadUrl(game->value(QStringLiteral("gameid")).toString()));
+    return ReplyEnvelope::ok(games.packageUrl(game->value(QStringLiteral("gameid")).toString()));
 }
 
 QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)

@@ -1,6 +1,7 @@
 #include "CatalogueServer.h"
 
 #include "ContentPages.h"
+#include "GamePackages.h"
 #include "GameRecords.h"
 #include "HttpConnection.h"
 #include "ReplyEnvelope.h"
@@ -237,11 +238,14 @@ HttpReply CatalogueServer::route(const HttpRequest &request)
         return notFound(QStringLiteral("此地址只接受GET请求"));
     static const QRegularExpression picture(QStringLiteral("^/img/([a-z0-9-]+\\.png)$"));
     static const QRegularExpression h5(QStringLiteral("^/h5/([a-z0-9_-]+\\.html)$"));
+    static const QRegularExpression package(QStringLiteral("^/packages/([A-Za-z0-9_-]{1,32})\\.apk$"));
     const QUrlQuery query(request.url);
     if (const auto match = picture.match(path); match.hasMatch())
         return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
     if (const auto game = h5.match(path); game.hasMatch())
         return file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
+    if (const auto game = package.match(path); game.hasMatch())
+        return packageFile(game.captured(1), request);
     if (path == QLatin1String("/healthz"))
         return health();
     if (path == QLatin1String("/index.php/index/downapp"))
@@ -286,6 +290,15 @@ HttpReply CatalogueServer::file(const QString &path, const QByteArray &mimeType,
     if (cacheable)
         reply.headers.append(qMakePair(QByteArray("Cache-Control"), QByteArray("max-age=86400")));
     return reply;
+}
+
+HttpReply CatalogueServer::packageFile(const QString &gameid, const HttpRequest &request)
+{
+    GameRecords games(m_db, baseUrl());
+    const std::optional<QJsonObject> game = games.byGameid(gameid);
+    if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
+        return notFound(QStringLiteral("没有这个游戏"));
+    return GamePackages::reply(gameid, request);
 }
 
 HttpReply CatalogueServer::installPage(const HttpRequest &request)

@@ -18,8 +18,8 @@
 class HttpConnection;
 class ServiceDatabase;
 
-// The HTTP side of the service: the operation endpoint, the pictures, the H5 games and the
-// download pages. Every request is answered on the event-loop thread, except for the
+// The HTTP side of the service: the operation endpoint, the pictures, the H5 games, the
+// download pages and the games' package files. Every request is answered on the event-loop thread, except for the
 // password derivations, and logged in one line once answered.
 class CatalogueServer : public QObject
 {
@@ -64,6 +64,7 @@ private:
     QFuture<QPair<HttpReply, QString>> operation(const HttpRequest &request);
     HttpReply file(const QString &path, const QByteArray &mimeType, bool cacheable) const;
     HttpReply installPage(const HttpRequest &request);
+    HttpReply packageFile(const QString &gameid, const HttpRequest &request);
     [[nodiscard]] QString baseUrl() const;
 
     const ServiceOptions &m_options;

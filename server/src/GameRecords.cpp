@@ -46,6 +46,12 @@ QString GameRecords::downloadUrl(const QString &gameid) const
            + QString::fromLatin1(QUrl::toPercentEncoding(gameid));
 }
 
+QString GameRecords::packageUrl(const QString &gameid) const
+{
+    return m_baseUrl + QStringLiteral("/packages/") + QString::fromLatin1(QUrl::toPercentEncoding(gameid))
+           + QStringLiteral(".apk");
+}
+
 QJsonObject GameRecords::gameJson(const QSqlQuery &row) const
 {
     const QString gameid = row.value(QStringLiteral("gameid")).toString();

@@ -41,7 +41,10 @@ public:
     [[nodiscard]] static QString containsPattern(const QString &text);
 
     [[nodiscard]] QString pictureUrl(const QString &fileName) const;
+    // The install page of a mobile game.
     [[nodiscard]] QString downloadUrl(const QString &gameid) const;
+    // Its package file, which the client downloads itself.
+    [[nodiscard]] QString packageUrl(const QString &gameid) const;
 
 private:
     std::optional<QJsonObject> one(const QString &column, const QVariant &value);

@@ -2,12 +2,13 @@ import QtQuick
 import Ovenda.Catalogue
 
 // The row of a mobile game (GameCell): genre and first-release tag under the name, and
-// "下载".
+// "下载" showing the game's download.
 GameRowFrame {
     id: row
     cell: GameCell { id: mobile }
     textsRightMargin: 130
-    buttonTitle: "下载"
+    buttonTitle: mobile.download.title
+    buttonProgress: mobile.download.progress
     buttonName: "downloadButton"
     onButtonClicked: mobile.downloadTapped()
 

@@ -14,6 +14,7 @@ Rectangle {
     property real textsRightMargin: 130
     property bool separatorShown: true
     property string buttonTitle
+    property real buttonProgress: -1      // a download's, from 0 to 1; -1 for none
     property string buttonName            // the button's objectName
     default property alias secondLine: secondLineHolder.data
     signal tapped()
@@ -92,6 +93,7 @@ Rectangle {
         y: 15
         title: row.buttonTitle
         accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? row.cell.gameModel.gamename : "")
+        progress: row.buttonProgress
         onClicked: row.buttonClicked()
     }
     Rectangle {

@@ -1,7 +1,6 @@
 #include "GameDetailVC.h"
 
 #include "catalogue/CatalogueCodes.h"
-#include "catalogue/GameDownload.h"
 #include "catalogue/GiftClaim.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
@@ -22,6 +21,7 @@ QString orEmpty(const QString &text)
 GameDetailVC::GameDetailVC(QObject *parent)
     : GamePageVC(parent)
     , m_giftAry(RecordListModel::of<GiftModel>(this))
+    , m_download(new GameDownload(this))
 {
 }
 
@@ -47,6 +47,7 @@ void GameDetailVC::getGameInfo()
             }
             setGameModel(GameModel::modelWithDict(data.toObject()));
             setTitle(m_gameModel->gamename);
+            m_download->setGameid(m_gameModel->gameid);
             getGift();
         },
         Reply::logError);
@@ -75,7 +76,7 @@ void GameDetailVC::initSubview()
 void GameDetailVC::downGame()
 {
     if (m_gameModel)
-        GameDownload::start(m_gameModel->gameid, this);
+        m_download->tap();
 }
 
 void GameDetailVC::getGift(int tag)

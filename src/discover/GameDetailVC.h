@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/RecordListModel.h"
+#include "catalogue/GameDownload.h"
 #include "catalogue/GamePageVC.h"
 
 #include <QSizeF>
@@ -17,6 +18,7 @@ class GameDetailVC : public GamePageVC
     Q_PROPERTY(QStringList imgAry READ imgAry NOTIFY builtChanged)
     Q_PROPERTY(bool built READ built NOTIFY builtChanged)
     Q_PROPERTY(bool gameMissing READ gameMissing NOTIFY builtChanged)
+    Q_PROPERTY(GameDownload *download READ download CONSTANT)
 
 public:
     explicit GameDetailVC(QObject *parent = nullptr);
@@ -26,11 +28,14 @@ public:
     [[nodiscard]] bool built() const { return m_built; }
     // The service accepted the request but knows no such game.
     [[nodiscard]] bool gameMissing() const { return m_gameMissing; }
+    // The game's download, as its button shows it.
+    [[nodiscard]] GameDownload *download() const { return m_download; }
 
     // The view calls this once it exists: starts the two requests.
     Q_INVOKABLE void viewDidLoad();
 
-    // "下载": asks for the download address and hands it to the system, on every tap.
+    // A tap on the download button: "下载" (which asks for the address on every tap), or
+    // what the game's download offers.
     Q_INVOKABLE void downGame();
     // "领取" of the gift row at `tag`.
     Q_INVOKABLE void getGift(int tag);
@@ -50,6 +55,7 @@ private:
     void initSubview();
 
     RecordListModel *m_giftAry;
+    GameDownload *m_download;
     QStringList m_imgAry;
     bool m_built = false;
     bool m_gameMissing = false;

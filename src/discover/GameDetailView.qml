@@ -117,11 +117,24 @@ Rectangle {
                 sourceSize.width: 40
                 sourceSize.height: 40
                 source: Theme.picture("zbk_home_down")
+                visible: !downloadRing.visible
+            }
+            // In the icon's place while the game downloads.
+            ProgressRing {
+                id: downloadRing
+                objectName: "downloadRing"
+                x: parent.width / 2 - 30; y: 5
+                width: 20; height: 20
+                lineWidth: 2
+                color: "white"
+                visible: vc.download.progress >= 0
+                progress: Math.max(0, vc.download.progress)
             }
             Text {
+                objectName: "downloadTitle"
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: 15
-                text: "下载"
+                text: vc.download.title
                 font.pixelSize: 14
                 color: "white"
             }

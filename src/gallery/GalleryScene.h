@@ -36,4 +36,14 @@ struct GalleryScene
     std::function<void(const GalleryStage &)> prepare; // brings the state about
     int settleMs = 800; // time for pictures and animations before the shot
     QStringList serviceArgs; // when set, the scene talks to its own service started with these
+
+    // The same scene on the 320 × 480 phone, named after this one.
+    [[nodiscard]] GalleryScene onSmallPhone(const QString &smallCaption) const
+    {
+        GalleryScene small = *this;
+        small.name = name + QStringLiteral("-320x480");
+        small.caption = smallCaption;
+        small.screen = {320, 480};
+        return small;
+    }
 };

@@ -1,5 +1,7 @@
 #include "GalleryScenes.h"
+#include "StalledFileServer.h"
 
+#include "app/kit/FileDownloads.h"
 #include "app/kit/Navigator.h"
 #include "app/platform/ToolClass.h"
 #include "home/PlayH5GameVC.h"
@@ -130,6 +132,22 @@ QList<GalleryScene> homeScenes()
         offline.settleMs = 1200;
         scenes.append(offline);
     }
+    GalleryScene downloading{QStringLiteral("home-downloading"),
+                             QStringLiteral("Home: the second game downloading, at 40 %")};
+    downloading.prepare = [](const GalleryStage &stage) {
+        static auto *server = [] {
+            auto *made = new StalledFileServer(1000 * 1000, 0.4);
+            made->setParent(QCoreApplication::instance());
+            return made;
+        }();
+        auto *list = stage.screen(QStringLiteral("homeView"))->property("gameAry").value<QAbstractItemModel *>();
+        if (!list || list->rowCount() < 2)
+            return;
+        const auto game = list->data(list->index(1, 0), Qt::UserRole).value<GameModel>();
+        FileDownloads::shared().start(game.gameid, server->url(game.gameid + QStringLiteral(".apk")));
+    };
+    scenes.append(downloading);
+    scenes.append(downloading.onSmallPhone(QStringLiteral("Home: a game downloading, on a 320 × 480 phone")));
 
     GalleryScene share{QStringLiteral("home-share"), QStringLiteral("Share panel over the dimmed tabs")};
     share.prepare = [](const GalleryStage &stage) {
@@ -210,6 +228,20 @@ QList<GalleryScene> detailScenes()
                                       QStringLiteral("1"), QStringLiteral("星辰幻想"));
     compact.screen = {320, 568};
     scenes.append(compact);
+
+    // The service's own package for the game, downloaded as "下载" does.
+    GalleryScene downloaded{QStringLiteral("detail-game-downloaded"),
+                            QStringLiteral("Game detail after its download finished (打开)")};
+    downloaded.prepare = [](const GalleryStage &stage) {
+        stage.navigator()->openGameDetail(QStringLiteral("32"), QString(), QStringLiteral("极速飞车"));
+        QQuickItem *page = homeTop(stage);
+        GalleryStage::wait(1500);
+        QMetaObject::invokeMethod(vcOf(page), "downGame");
+    };
+    downloaded.settleMs = 3000;
+    scenes.append(downloaded);
+    scenes.append(
+        downloaded.onSmallPhone(QStringLiteral("Game detail after its download finished, on a 320 × 480 phone")));
 
     GalleryScene viewer{QStringLiteral("image-viewer"), QStringLiteral("Full-screen screenshot viewer")};
     viewer.prepare = [](const GalleryStage &stage) {

@@ -75,11 +75,7 @@ QList<GalleryScene> giftScenes()
     list.prepare = [](const GalleryStage &stage) { pushOnMineTab(stage, "GetGiftView"); };
     list.settleMs = 1500;
     scenes.append(list);
-    GalleryScene compact = list;
-    compact.name = QStringLiteral("gifts-320x480");
-    compact.caption = QStringLiteral("游戏礼包 on a 320 × 480 phone");
-    compact.screen = {320, 480};
-    scenes.append(compact);
+    scenes.append(list.onSmallPhone(QStringLiteral("游戏礼包 on a 320 × 480 phone")));
 
     GalleryScene search{QStringLiteral("gifts-search"), QStringLiteral("游戏礼包: a search by game name")};
     search.prepare = [](const GalleryStage &stage) {
@@ -117,11 +113,7 @@ QList<GalleryScene> giftScenes()
     GalleryScene feedback{QStringLiteral("feedback"), QStringLiteral("意见反馈: empty, with its placeholder")};
     feedback.prepare = [](const GalleryStage &stage) { pushOnMineTab(stage, "SuggestView"); };
     scenes.append(feedback);
-    GalleryScene compactFeedback = feedback;
-    compactFeedback.name = QStringLiteral("feedback-320x480");
-    compactFeedback.caption = QStringLiteral("意见反馈 on a 320 × 480 phone");
-    compactFeedback.screen = {320, 480};
-    scenes.append(compactFeedback);
+    scenes.append(feedback.onSmallPhone(QStringLiteral("意见反馈 on a 320 × 480 phone")));
 
     GalleryScene filled{QStringLiteral("feedback-filled"), QStringLiteral("意见反馈: filled in, with the room left")};
     filled.prepare = [](const GalleryStage &stage) {

@@ -32,8 +32,10 @@ StagedScene::StagedScene(const GalleryScene &scene, const QString &homes, AppCon
         config.serviceUrl = m_service->url();
     }
     // Each scene is a run of the app of its own.
-    m_context = std::make_unique<AppContext>(AppContext::Options{
-        .config = config, .network = [pictures](QObject *owner) { return pictures->create(owner); }});
+    m_context = std::make_unique<AppContext>(
+        AppContext::Options{.config = config,
+                            .network = [pictures](QObject *owner) { return pictures->create(owner); },
+                            .downloadFolder = homes + QLatin1Char('/') + scene.name + QStringLiteral("/downloads")});
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once
         engine.addImportPath(QStringLiteral("qrc:/"));

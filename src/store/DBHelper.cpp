@@ -33,6 +33,9 @@ constexpr TableDefinition Tables[] = {
                      "serverid varchar(20),time integer)"},
     {"storedreply", "create table storedreply(mid integer primary key autoincrement,rkey text unique,body blob,"
                     "storedat integer)"},
+    // The app's own downloads, so that one resumes after a restart and a finished one stays known.
+    {"download", "create table download(dkey varchar(100) primary key,url text,file text,etag text,"
+                 "total integer,done integer)"},
 };
 
 QString nextConnectionName()

@@ -11,11 +11,11 @@ class QSqlQuery;
 
 // The client's SQLite database "zbkbox.db": the connection and its tables. What each table
 // holds is read and written through its own class (UserTable, MessageTable, PlayedH5Games,
-// SearchTexts, ReminderTable, StoredReplies), which takes an open DBHelper. Open one for an
-// action and let it go; several may be open at once, each on its own connection. Every value
-// is bound as a parameter. A statement that fails is logged and otherwise ignored: queries
-// then return no rows, so an unreadable file or a missing table reads as "nothing stored"
-// and the file itself is left as it was.
+// SearchTexts, ReminderTable, StoredReplies, DownloadTable), which takes an open DBHelper.
+// Open one for an action and let it go; several may be open at once, each on its own
+// connection. Every value is bound as a parameter. A statement that fails is logged and
+// otherwise ignored: queries then return no rows, so an unreadable file or a missing table
+// reads as "nothing stored" and the file itself is left as it was.
 class DBHelper
 {
 public:

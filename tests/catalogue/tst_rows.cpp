@@ -127,22 +127,23 @@ private Q_SLOTS:
         QCOMPARE(asked.size(), 3);
     }
 
-    void downloadOpensTheAddressEachTime()
+    void storeLinkIsOpenedEachTime()
     {
         TestPeer peer;
         QVERIFY(peer.listen());
         TestEnvironment::useService(peer.url());
-        AddressCatcher catcher;
+        AddressCatcher catcher({QStringLiteral("market")});
         ToastLog shown;
 
         GameCell cell;
         cell.setCellData(game({{"gameid", "1007"}}));
-        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
-        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
+        const QString link = QStringLiteral("market://details?id=com.example.game1007");
+        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(link));
+        peer.respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(link));
         cell.downloadTapped();
         cell.downloadTapped();
         QTRY_COMPARE(catcher.opened.size(), 2);
-        QCOMPARE(catcher.opened.constFirst(), QUrl(QStringLiteral("http://h/d/1007.apk")));
+        QCOMPARE(catcher.opened.constFirst(), QUrl(link));
         QCOMPARE(peer.requests.constFirst().paramText(),
                  QStringLiteral("api=downloadgame&client_type=3&gameid=1007&plat_id=2&tgid=8999"));
 

@@ -4,7 +4,9 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
+#include "app/kit/FileDownloads.h"
 #include "app/kit/OverlayCenter.h"
+#include "catalogue/GameCell.h"
 #include "discover/GameDetailVC.h"
 #include "service/HTTP.h"
 #include "store/GiftModel.h"
@@ -258,16 +260,50 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.texts, QStringList{"礼包领取成功，兑换码---LATE"});
     }
 
-    void downloadOpensTheServicesAddress()
+    void downloadOpensTheServicesStoreLink()
     {
-        AddressCatcher catcher;
+        AddressCatcher catcher({QStringLiteral("market")});
         GameDetailVC vc;
         openBuilt(vc);
-        m_peer->respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(QStringLiteral("http://h/d/1007.apk")));
+        const QString link = QStringLiteral("market://details?id=com.example.game1007");
+        m_peer->respond(QStringLiteral("downloadgame"), TestPeer::Response::ok(link));
         vc.downGame();
-        QTRY_COMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("http://h/d/1007.apk"))});
+        QTRY_COMPARE(catcher.opened, QList<QUrl>{QUrl(link)});
         QCOMPARE(m_peer->requests.last().paramText(),
                  QStringLiteral("api=downloadgame&client_type=3&gameid=1007&plat_id=2&tgid=8999"));
+    }
+
+    void pageAndRowsShowTheGamesOneDownload()
+    {
+        const QByteArray path = "/files/1007.apk";
+        const QByteArray bytes = QByteArray(48 * 1024, 'a') + QByteArray(16 * 1024, 'b');
+        m_peer->serveFile(path, bytes, "\"v1\"");
+        m_peer->breakNextFileAnswer(path, 16 * 1024, TestPeer::Response::Ending::Stall);
+        // The test program's later pages start without it.
+        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        GameDetailVC vc;
+        openBuilt(vc);
+        QCOMPARE(vc.download()->title(), QStringLiteral("下载"));
+        m_peer->respond(QStringLiteral("downloadgame"),
+                        TestPeer::Response::ok(m_peer->url().toString() + QString::fromLatin1(path)));
+        vc.downGame();
+        QTRY_COMPARE(vc.download()->title(), QStringLiteral("25%"));
+        QCOMPARE(vc.download()->progress(), 0.25);
+
+        GameCell row;
+        row.setCellData(GameModel::modelWithDict(starfleet()));
+        QCOMPARE(row.download()->title(), QStringLiteral("25%"));
+        vc.downGame(); // pauses it, for the row too
+        QCOMPARE(row.download()->title(), QStringLiteral("继续"));
+        row.downloadTapped(); // and the row resumes it, for the page too
+        QTRY_COMPARE(vc.download()->title(), QStringLiteral("打开"));
+        QCOMPARE(vc.download()->progress(), -1.0);
+
+        AddressCatcher catcher({QStringLiteral("file")});
+        vc.downGame();
+        QCOMPARE(catcher.opened.size(), 1);
+        QVERIFY(catcher.opened.constFirst().isLocalFile());
+        QCOMPARE(m_peer->apis().count(QStringLiteral("downloadgame")), 1);
     }
 
     void screenshotTapOpensTheViewerThere()

@@ -1,9 +1,11 @@
 // The mobile game's detail page as drawn: a long description pushes everything below it
 // down and the whole page still scrolls into view; the badge follows the name; a
-// screenshot opens the viewer there; "领取" reaches the claim.
+// screenshot opens the viewer there; "领取" reaches the claim; the download button shows
+// the game's download.
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "app/kit/FileDownloads.h"
 #include "app/kit/OverlayCenter.h"
 #include "discover/GameDetailVC.h"
 #include "store/TempData.h"
@@ -159,6 +161,29 @@ private Q_SLOTS:
         page->click(QmlScene::findUnder(row, QStringLiteral("claimButton")));
         QCOMPARE(overlays.toasts()->rowCount(), 1);
         QCOMPARE(overlays.toasts()->toasts().constFirst().text, QStringLiteral("您还没有登录，请登录后在来领取吧！"));
+    }
+
+    void downloadButtonShowsTheRingAndThePercentage()
+    {
+        const QByteArray path = "/files/1007.apk";
+        m_peer->serveFile(path, QByteArray(1000, 'x'), "\"v1\"");
+        m_peer->breakNextFileAnswer(path, 250, TestPeer::Response::Ending::Stall);
+        // The test program's later pages start without it.
+        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        const auto page = openPage(game(QStringLiteral("星海远征"), QStringLiteral("驾驶星舰")));
+        QVERIFY(page);
+        QQuickItem *title = page->find(QStringLiteral("downloadTitle"));
+        QQuickItem *ring = page->find(QStringLiteral("downloadRing"));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("下载"));
+        QVERIFY(!ring->isVisible());
+        m_peer->respond(QStringLiteral("downloadgame"),
+                        TestPeer::Response::ok(m_peer->url().toString() + QString::fromLatin1(path)));
+        page->click(page->find(QStringLiteral("downloadButton")));
+        QTRY_COMPARE(title->property("text").toString(), QStringLiteral("25%"));
+        QVERIFY(ring->isVisible());
+        QCOMPARE(ring->property("progress").toReal(), 0.25);
+        page->click(page->find(QStringLiteral("downloadButton")));
+        QCOMPARE(title->property("text").toString(), QStringLiteral("继续"));
     }
 };
 

@@ -100,6 +100,37 @@ class ServiceCatalogueTest : public QObject
         return reply;
     }
 
+    // A ranged GET of `url`: status, ETag, Content-Range and body.
+    struct Fetched
+    {
+        int status;
+        QByteArray etag;
+        QByteArray contentRange;
+        QByteArray body;
+    };
+    Fetched fetch(const QString &url, const QByteArray &range = {}, const QByteArray &ifRange = {})
+    {
+        QNetworkRequest request{QUrl(url)};
+        if (!range.isEmpty())
+            request.setRawHeader("Range", range);
+        if (!ifRange.isEmpty())
+            request.setRawHeader("If-Range", ifRange);
+        QNetworkReply *reply = m_manager.get(request);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        if (!reply->isFinished())
+            done.wait(60000);
+        reply->deleteLater();
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->rawHeader("ETag"),
+                reply->rawHeader("Content-Range"), reply->readAll()};
+    }
+
+    QString packageAddress(const QString &gameid)
+    {
+        const QJsonObject reply
+            = call([&](SuccessBlock ok, FailureBlock fail) { SC::downGame("2", gameid, "3", nullptr, ok, fail); });
+        return reply.value("data").toString();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -324,13 +355,78 @@ private Q_SLOTS:
         const QList<std::pair<QString, QString>> pages{
             {h5[0]["h5url"].toString() + "?tgid=8599", "<canvas"},
             {version.value("data")["u"].toString(), "8999"},
-            {download.value("data").toString(), games[0]["gamename"].toString()},
+            {games[0]["apkdir"].toString(), games[0]["gamename"].toString()},
         };
         for (const auto &[url, shows] : pages) {
             QNetworkReply *reply = get(url);
             QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
             QVERIFY2(QString::fromUtf8(reply->readAll()).contains(shows), qPrintable(url));
         }
+    }
+
+    void packageIsAFewStableMegabytes()
+    {
+        const QString address = packageAddress("1001");
+        QVERIFY2(address.startsWith(m_service.url().toString() + "/"), qPrintable(address));
+        const Fetched whole = fetch(address);
+        QCOMPARE(whole.status, 200);
+        QVERIFY2(whole.body.size() >= 2 * 1024 * 1024 && whole.body.size() < 4 * 1024 * 1024,
+                 qPrintable(QString::number(whole.body.size())));
+        QVERIFY(!whole.etag.isEmpty());
+        // The same bytes and tag again, from another instance with a data folder of its own too.
+        ServiceProcess other;
+        QVERIFY2(other.start(), qPrintable(other.log()));
+        const Fetched again = fetch(QString(address).replace(m_service.url().toString(), other.url().toString()));
+        QCOMPARE(again.etag, whole.etag);
+        QVERIFY(again.body == whole.body);
+        // Another game has a file of its own.
+        const Fetched second = fetch(packageAddress("1002"));
+        QCOMPARE(second.status, 200);
+        QVERIFY(second.etag != whole.etag);
+        QVERIFY(second.body.left(4096) != whole.body.left(4096));
+    }
+
+    void packageHonoursRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<bool>("sameTag"); // If-Range names the current version
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("first"); // of the whole file; -1: nothing of it
+        QTest::addColumn<qint64>("length"); // -1: to the end
+        QTest::newRow("from the middle") << QByteArray("bytes=1000000-") << true << 206 << qint64(1000000)
+                                         << qint64(-1);
+        QTest::newRow("closed range") << QByteArray("bytes=10-19") << true << 206 << qint64(10) << qint64(10);
+        QTest::newRow("last bytes") << QByteArray("bytes=-100") << true << 206 << qint64(-100) << qint64(100);
+        QTest::newRow("past the end") << QByteArray("bytes=99999999-") << true << 416 << qint64(-1) << qint64(0);
+        QTest::newRow("another version") << QByteArray("bytes=1000000-") << false << 200 << qint64(0) << qint64(-1);
+        QTest::newRow("several ranges") << QByteArray("bytes=0-1,5-6") << true << 200 << qint64(0) << qint64(-1);
+        QTest::newRow("not bytes") << QByteArray("pages=1-2") << true << 200 << qint64(0) << qint64(-1);
+    }
+
+    void packageHonoursRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(bool, sameTag);
+        QFETCH(int, status);
+        QFETCH(qint64, first);
+        QFETCH(qint64, length);
+        const QString address = packageAddress("1003");
+        const Fetched whole = fetch(address);
+        const qint64 total = whole.body.size();
+        const Fetched part = fetch(address, range, sameTag ? whole.etag : QByteArray("\"older\""));
+        QCOMPARE(part.status, status);
+        QCOMPARE(part.etag, whole.etag);
+        if (first < 0 && length == 0) {
+            QCOMPARE(part.contentRange, "bytes */" + QByteArray::number(total));
+            return;
+        }
+        const qint64 start = first < 0 ? total + first : first;
+        const QByteArray expected = whole.body.mid(start, length);
+        QVERIFY(part.body == expected);
+        if (status == 206)
+            QCOMPARE(part.contentRange, "bytes " + QByteArray::number(start) + '-'
+                                            + QByteArray::number(start + expected.size() - 1) + '/'
+                                            + QByteArray::number(total));
     }
 
     void addressesAreThePublicOneWhateverTheHostSays_data()
@@ -369,7 +465,8 @@ private Q_SLOTS:
     void missingContentIs404()
     {
         for (const QString &path :
-             {"/img/nothing.png", "/img/../catalogue.db", "/h5/nothing.html", "/index.php/index/download?gameid=3001"})
+             {"/img/nothing.png", "/img/../catalogue.db", "/h5/nothing.html", "/index.php/index/download?gameid=3001",
+              "/packages/3001.apk", "/packages/nope.apk", "/packages/..%2F1001.apk"})
             QCOMPARE(
                 get(m_service.url().toString() + path)->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
                 404);

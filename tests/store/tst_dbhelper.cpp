@@ -56,6 +56,8 @@ private Q_SLOTS:
             db.close();
         }
         const QStringList expected = {
+            "download|CREATE TABLE download(dkey varchar(100) primary key,url text,file text,etag text,total "
+            "integer,done integer)",
             "h5game|CREATE TABLE h5game(mid integer primary key autoincrement,title varchar(50),url "
             "varchar(50),gameicon varchar(50))",
             "msg|CREATE TABLE msg(mid integer primary key autoincrement,title varchar(50),content text,date "

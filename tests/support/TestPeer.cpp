@@ -230,12 +230,14 @@ void TestPeer::onReadyRead(QTcpSocket *socket)
     const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
     qsizetype length = 0;
     Request request;
+    request.method = lines.value(0).split(' ').value(0);
     request.path = lines.value(0).split(' ').value(1);
-    for (const QByteArray &line : lines) {
+    for (const QByteArray &line : lines.mid(1)) {
         const int colon = line.indexOf(':');
         if (colon < 0)
             continue;
         const QByteArray name = line.left(colon).trimmed().toLower();
+        request.headers.append({name, line.mid(colon + 1).trimmed()});
         if (name == "content-length")
             length = line.mid(colon + 1).trimmed().toLongLong();
         else if (name == "content-type")
@@ -245,6 +247,12 @@ void TestPeer::onReadyRead(QTcpSocket *socket)
         return;
     request.rawBody = buffer.mid(headerEnd + 4, length);
     buffer.remove(0, headerEnd + 4 + length);
+    if (request.method == "GET" && m_files.contains(request.path)) {
+        requests.append(request);
+        Q_EMIT requestReceived();
+        answerFile(socket, request);
+        return;
+    }
     const AppConfig &config = AppConfig::current();
     request.envelope = EnvelopeReader::open(request.rawBody, config.signKey, config.desKey);
     requests.append(request);
@@ -283,7 +291,12 @@ void TestPeer::answer(QTcpSocket *socket, const Response &response)
         return;
     }
     socket->write(head + (response.sentBytes < 0 ? response.body : response.body.left(response.sentBytes)));
-    switch (response.ending) {
+    end(socket, response.ending);
+}
+
+void TestPeer::end(QTcpSocket *socket, Response::Ending ending)
+{
+    switch (ending) {
     case Response::Ending::Close:
         socket->disconnectFromHost();
         break;
@@ -317,4 +330,78 @@ void TestPeer::reset(QTcpSocket *socket)
     const linger immediately{1, 0};
     ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &immediately, sizeof immediately);
     socket->abort();
+}
+
+QByteArray TestPeer::Request::header(const QByteArray &lowerCaseName) const
+{
+    for (const auto &[name, value] : headers)
+        if (name == lowerCaseName)
+            return value;
+    return {};
+}
+
+void TestPeer::serveFile(const QByteArray &path, const QByteArray &content, const QByteArray &etag)
+{
+    ServedFile &file = m_files[path];
+    file.content = content;
+    file.etag = etag;
+}
+
+void TestPeer::breakNextFileAnswer(const QByteArray &path, int bytes, Response::Ending ending)
+{
+    m_files[path].breaks.enqueue({bytes, ending});
+}
+
+void TestPeer::respondToFile(const QByteArray &path, const Response &response)
+{
+    m_files[path].scripted.enqueue(response);
+}
+
+QList<TestPeer::Request> TestPeer::fileRequests(const QByteArray &path) const
+{
+    QList<Request> found;
+    for (const Request &r : requests)
+        if (r.method == "GET" && r.path == path)
+            found.append(r);
+    return found;
+}
+
+void TestPeer::answerFile(QTcpSocket *socket, const Request &request)
+{
+    ServedFile &file = m_files[request.path];
+    if (!file.scripted.isEmpty()) {
+        answer(socket, file.scripted.dequeue());
+        return;
+    }
+    const qint64 total = file.content.size();
+    int status = 200;
+    QByteArray body = file.content;
+    QByteArray head;
+    const QByteArray range = request.header("range");
+    const QByteArray ifRange = request.header("if-range");
+    const bool sameVersion = ifRange.isEmpty() || ifRange == file.etag;
+    if (range.startsWith("bytes=") && range.endsWith('-') && sameVersion) {
+        const qint64 first = range.mid(6, range.size() - 7).toLongLong();
+        if (first >= total) {
+            status = 416;
+            body.clear();
+            head += "Content-Range: bytes */" + QByteArray::number(total) + "\r\n";
+        } else {
+            status = 206;
+            body = file.content.mid(first);
+            head += "Content-Range: bytes " + QByteArray::number(first) + '-' + QByteArray::number(total - 1) + '/'
+                    + QByteArray::number(total) + "\r\n";
+        }
+    }
+    head = "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\nContent-Type: application/octet-stream\r\n"
+           + "Content-Length: " + QByteArray::number(body.size()) + "\r\nETag: " + file.etag
+           + "\r\nAccept-Ranges: bytes\r\nConnection: close\r\n" + head + "\r\n";
+    if (file.breaks.isEmpty()) {
+        socket->write(head + body);
+        socket->disconnectFromHost();
+        return;
+    }
+    const auto [bytes, ending] = file.breaks.dequeue();
+    socket->write(head + body.left(bytes));
+    end(socket, ending);
 }

@@ -58,10 +58,14 @@ public:
 
     struct Request
     {
+        QByteArray method;
         QByteArray rawBody;
         QByteArray contentType;
         QByteArray path;
+        QList<std::pair<QByteArray, QByteArray>> headers; // names in lower case
         EnvelopeReader::Result envelope;
+
+        [[nodiscard]] QByteArray header(const QByteArray &lowerCaseName) const;
 
         [[nodiscard]] QString paramText() const { return envelope.paramText; }
         [[nodiscard]] QString api() const { return envelope.value(QStringLiteral("api")); }
@@ -83,6 +87,17 @@ public:
     void setDefault(const Response &response);
     void release(); // answers every request whose response is held back
 
+    // Files answered to GET at their path, as a server of downloads would: 200 with the whole
+    // file, 206 for a "bytes=N-" range (unless If-Range names another tag), 416 past the end.
+    // Serving a path again replaces its file, as when it changes on the server.
+    void serveFile(const QByteArray &path, const QByteArray &content, const QByteArray &etag);
+    // The next GET of that path breaks after `bytes` of the body it would send.
+    void breakNextFileAnswer(const QByteArray &path, int bytes, Response::Ending ending);
+    // The next GET of that path gets this answer instead of the file.
+    void respondToFile(const QByteArray &path, const Response &response);
+    // The GET requests of that path so far.
+    [[nodiscard]] QList<Request> fileRequests(const QByteArray &path) const;
+
     QList<Request> requests;
     [[nodiscard]] QStringList apis() const;
     [[nodiscard]] Request first(const QString &api) const; // the first request of that api, or an empty one
@@ -103,7 +118,18 @@ private:
     void answer(QTcpSocket *socket, const Response &response);
     static void drip(QTcpSocket *socket, const QByteArray &rest, int intervalMs);
     static void reset(QTcpSocket *socket);
+    static void end(QTcpSocket *socket, Response::Ending ending);
     Response pick(const Request &request);
+    void answerFile(QTcpSocket *socket, const Request &request);
+
+    struct ServedFile
+    {
+        QByteArray content;
+        QByteArray etag;
+        QQueue<std::pair<int, Response::Ending>> breaks;
+        QQueue<Response> scripted;
+    };
+    QHash<QByteArray, ServedFile> m_files;
 
     QTcpServer m_server;
     QHash<QTcpSocket *, QByteArray> m_buffers;

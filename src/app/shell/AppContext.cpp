@@ -11,6 +11,7 @@ AppContext::AppContext(Options options)
     : m_clock(options.clock ? options.clock : Clock::system())
     , m_reminders(m_clock)
     , m_offline(m_clock)
+    , m_downloads(options.downloadFolder)
 {
     AppConfig::setCurrent(options.config);
     CredentialStore::setShared(std::move(options.credentials));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/kit/FileDownloads.h"
 #include "app/kit/SmsCountdown.h"
 #include "app/platform/Clock.h"
 #include "app/platform/OfflineCatalogue.h"
@@ -18,7 +19,8 @@
 // Everything the running application shares, built in one place (the program's main, or a
 // test for itself) and handed to what needs it: the configuration, what the user is shown,
 // the network, the stored secrets, the session, the clock, the WeChat and QQ back end, the
-// opening reminders, the two SMS-code countdowns and the catalogue as last seen. For as long as it lives, the static
+// opening reminders, the two SMS-code countdowns, the catalogue as last seen and the app's own
+// downloads. For as long as it lives, the static
 // names the screens call (`ToolClass::showMessage`, `TempData::getuserdata`,
 // `AppConfig::current` …) answer with its objects; when it goes, they are gone with it,
 // unless a newer context has taken its place.
@@ -37,6 +39,8 @@ public:
         // Makes the one network manager (the app's carries the picture cache); a plain
         // manager when empty.
         HTTP::ManagerMaker network;
+        // Where the app's own downloads land; the user's download folder when empty.
+        QString downloadFolder;
     };
 
     AppContext();
@@ -55,6 +59,7 @@ public:
     [[nodiscard]] OpeningReminders &reminders() { return m_reminders; }
     [[nodiscard]] SmsCountdowns &countdowns() { return m_countdowns; }
     [[nodiscard]] OfflineCatalogue &offline() { return m_offline; }
+    [[nodiscard]] FileDownloads &downloads() { return m_downloads; }
 
 private:
     Clock *m_clock;
@@ -64,6 +69,7 @@ private:
     SmsCountdowns m_countdowns;
     OpeningReminders m_reminders;
     OfflineCatalogue m_offline;
+    FileDownloads m_downloads;
     // Lent out after the objects are made, given back before they go.
     Installed<ToolClass>::Lease m_feedbackLease{&m_feedback};
     Installed<UserFeedback>::Lease m_transportFeedbackLease{&m_feedback};
@@ -72,4 +78,5 @@ private:
     Installed<SmsCountdowns>::Lease m_countdownsLease{&m_countdowns};
     Installed<OpeningReminders>::Lease m_remindersLease{&m_reminders};
     Installed<ReplyStore>::Lease m_offlineLease{&m_offline};
+    Installed<FileDownloads>::Lease m_downloadsLease{&m_downloads};
 };

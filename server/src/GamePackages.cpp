@@ -1,0 +1,107 @@
+#include "GamePackages.h"
+
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QtEndian>
+#include <optional>
+
+namespace {
+// Raised when the way the bytes are made changes, so that no client resumes an old version.
+constexpr auto Version = "1";
+
+quint64 seedOf(const QString &gameid)
+{
+    const QByteArray digest = QCryptographicHash::hash("ovenda-package:" + gameid.toUtf8(), QCryptographicHash::Sha256);
+    return qFromLittleEndian<quint64>(digest.constData());
+}
+
+// splitmix64: cheap, and the same sequence on every machine.
+quint64 nextValue(quint64 &state)
+{
+    quint64 z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+struct ByteRange
+{
+    qint64 first;
+    qint64 last; // inclusive
+};
+
+// The one range of a "bytes=…" header, clipped to the file. No value when the header is absent,
+// malformed or asks for several ranges (the whole file is sent then); a first byte past the end
+// comes back as it is, for the caller to refuse.
+std::optional<ByteRange> requestedRange(const QByteArray &header, qint64 size)
+{
+    static const QRegularExpression single(QStringLiteral("^bytes=(\\d{0,18})-(\\d{0,18})$"));
+    const auto match = single.match(QString::fromLatin1(header.trimmed()));
+    if (!match.hasMatch() || (match.capturedLength(1) == 0 && match.capturedLength(2) == 0))
+        return std::nullopt;
+    if (match.capturedLength(1) == 0) { // the last N bytes
+        const qint64 suffix = match.captured(2).toLongLong();
+        if (suffix == 0)
+            return ByteRange{size, size};
+        return ByteRange{qMax<qint64>(0, size - suffix), size - 1};
+    }
+    const qint64 first = match.captured(1).toLongLong();
+    const qint64 last = match.capturedLength(2) == 0 ? size - 1 : match.captured(2).toLongLong();
+    if (first >= size)
+        return ByteRange{first, first};
+    if (last < first)
+        return std::nullopt;
+    return ByteRange{first, qMin(last, size - 1)};
+}
+} // namespace
+
+qint64 GamePackages::size(const QString &gameid)
+{
+    return MinBytes + qint64(seedOf(gameid) % quint64(MaxBytes - MinBytes));
+}
+
+QByteArray GamePackages::content(const QString &gameid)
+{
+    const qint64 bytes = size(gameid);
+    QByteArray data(bytes, Qt::Uninitialized);
+    quint64 state = seedOf(gameid);
+    for (qint64 at = 0; at < bytes; at += 8) {
+        const quint64 value = nextValue(state);
+        memcpy(data.data() + at, &value, size_t(qMin<qint64>(8, bytes - at)));
+    }
+    return data;
+}
+
+QByteArray GamePackages::etag(const QString &gameid)
+{
+    const QByteArray made = QByteArray(Version) + ':' + gameid.toUtf8() + ':' + QByteArray::number(size(gameid));
+    return '"' + QCryptographicHash::hash(made, QCryptographicHash::Sha256).toHex().left(24) + '"';
+}
+
+HttpReply GamePackages::reply(const QString &gameid, const HttpRequest &request)
+{
+    const QByteArray tag = etag(gameid);
+    const qint64 total = size(gameid);
+    HttpReply reply{200, "application/vnd.android.package-archive", {}, {}};
+    reply.headers = {{"ETag", tag},
+                     {"Accept-Ranges", "bytes"},
+                     {"Content-Disposition", "attachment; filename=\"" + gameid.toUtf8() + ".apk\""}};
+    const QByteArray ifRange = request.header("If-Range");
+    const bool sameVersion = ifRange.isEmpty() || ifRange.trimmed() == tag;
+    const std::optional<ByteRange> range = sameVersion ? requestedRange(request.header("Range"), total) : std::nullopt;
+    if (range && range->first >= total) {
+        reply.status = 416;
+        reply.contentType = "text/plain; charset=utf-8";
+        reply.headers.append({"Content-Range", "bytes */" + QByteArray::number(total)});
+        return reply;
+    }
+    reply.body = content(gameid);
+    if (range) {
+        reply.status = 206;
+        reply.body = reply.body.mid(range->first, range->last - range->first + 1);
+        reply.headers.append({"Content-Range", "bytes " + QByteArray::number(range->first) + '-'
+                                                   + QByteArray::number(range->last) + '/'
+                                                   + QByteArray::number(total)});
+    }
+    return reply;
+}
