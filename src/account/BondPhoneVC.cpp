@@ -12,7 +12,7 @@ BondPhoneVC::BondPhoneVC(QObject *parent)
     , m_codeGate(new RequestGate(this))
     , m_bondGate(new RequestGate(this))
 {
-    setTitle(QStringLiteral("绑定手机"));
+    setTitle(tr("绑定手机"));
     connect(m_bondGate, &RequestGate::busyChanged, this, &BondPhoneVC::busyChanged);
 }
 
@@ -41,7 +41,7 @@ void BondPhoneVC::bond()
                 bound->mob = mobile;
                 TempData::setuserdata(bound);
             }
-            ToolClass::showMessage(QStringLiteral("绑定成功"));
+            ToolClass::showMessage(tr("绑定成功"));
             Q_EMIT pop();
         },
         [pass](const QString &error) { Reply::logError(error); });

@@ -17,7 +17,7 @@ ChangePsdVC::ChangePsdVC(QObject *parent)
     : BaseVC(parent)
     , m_gate(new RequestGate(this))
 {
-    setTitle(QStringLiteral("修改密码"));
+    setTitle(tr("修改密码"));
     connect(m_gate, &RequestGate::busyChanged, this, &ChangePsdVC::busyChanged);
 }
 
@@ -27,7 +27,7 @@ void ChangePsdVC::change()
     if (!user)
         return; // the profile opens this screen for a logged-in user only
     if (m_psdText2 != m_psdText3) {
-        ToolClass::showMessage(QStringLiteral("两次输入的新密码不一致"));
+        ToolClass::showMessage(tr("两次输入的新密码不一致"));
         return;
     }
     const RequestGate::Pass pass = m_gate->enter();
@@ -38,7 +38,7 @@ void ChangePsdVC::change()
         [this, pass](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
-            ToolClass::showMessage(QStringLiteral("修改成功"));
+            ToolClass::showMessage(tr("修改成功"));
             m_loginPass = pass;
             login();
         },

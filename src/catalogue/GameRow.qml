@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 import Ovenda.Catalogue
 
 // The row of a mobile game (GameCell): genre and first-release tag under the name, and
@@ -7,7 +8,7 @@ GameRowFrame {
     id: row
     cell: GameCell { id: mobile }
     textsRightMargin: 130
-    buttonTitle: "下载"
+    buttonTitle: qsTr("下载")
     buttonName: "downloadButton"
     onButtonClicked: mobile.downloadTapped()
 
@@ -15,7 +16,7 @@ GameRowFrame {
         spacing: 6
         Text {
             objectName: "genre"
-            text: mobile.gameModel.genre_name
+            text: CatalogueText.shown(mobile.gameModel.genre_name)
             font.pixelSize: 12
             color: "#999999"
         }
@@ -31,7 +32,7 @@ GameRowFrame {
             Text {
                 id: tag
                 anchors.centerIn: parent
-                text: mobile.gameModel.shoufa
+                text: CatalogueText.shown(mobile.gameModel.shoufa)
                 font.pixelSize: 9
                 color: "#613af9"
             }

@@ -51,7 +51,8 @@ bool render(const GalleryScene &scene, const QString &outDir, const QString &hom
             return false;
         config.serviceUrl = own->url();
     }
-    // Each scene is a run of the app of its own.
+    // Each scene is a run of the app of its own, in its language.
+    AppLanguage::use(scene.language);
     AppContext context({.config = config, .network = [pictures](QObject *owner) { return pictures->create(owner); }});
     if (!scene.firstStart) {
         QQmlApplicationEngine engine; // a first start that is left at once

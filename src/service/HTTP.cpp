@@ -72,7 +72,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
           bool withOverlay)
 {
     if (withOverlay)
-        UserFeedback::current().showLoading(QStringLiteral("加载中..."));
+        UserFeedback::current().showLoading(QCoreApplication::translate("HTTP", "加载中..."));
 
     QNetworkReply *reply = postToEndpoint(HTTP::formEncode(params));
     // Counted where it began, so a context replaced meanwhile never counts it as ended.
@@ -93,7 +93,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
             // A 200 status line followed by a broken transfer is no reply.
             if (status != 200 || transferBroke(reply, body)) {
                 qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-                UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+                UserFeedback::current().toast(QCoreApplication::translate("HTTP", HTTP::NetworkToast));
             } else {
                 QJsonValue value;
                 QString error;
@@ -103,7 +103,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
                 } else {
                     if (callerAlive && failure)
                         failure(error);
-                    UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+                    UserFeedback::current().toast(QCoreApplication::translate("HTTP", HTTP::NetworkToast));
                 }
             }
             if (activity)
@@ -178,9 +178,9 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();
     UserFeedback::current().hideLoading();
-    UserFeedback::current().showAlert(QStringLiteral("获取网络数据失败"),
-                                      QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
-                                      {QStringLiteral("确定")});
+    UserFeedback::current().showAlert(QCoreApplication::translate("HTTP", "获取网络数据失败"),
+                                      QCoreApplication::translate("HTTP", "获取网络数据失败，请检查您的手机的网络。"),
+                                      {QCoreApplication::translate("HTTP", "确定")});
     return std::nullopt;
 }
 
