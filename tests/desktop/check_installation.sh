@@ -40,6 +40,10 @@ png_size() {
 }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
+# Every program run here has a home of its own.
+export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
+  XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/home/runtime"
+mkdir -p "$XDG_CONFIG_HOME/ovenda" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 
 for file in bin/ovenda bin/ovenda-player bin/ovenda-service bin/ovenda-cli; do
   [ -x "$prefix/$file" ] || fail "$file is not installed as a program"
@@ -70,6 +74,12 @@ grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metain
 exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 [ -x "$prefix/bin/$exec_program" ] || fail "the desktop entry starts $exec_program, which is not in bin/"
 
+# A language the app does not speak is refused with a message, before anything starts.
+lang_status=0
+"$prefix/bin/ovenda" --lang klingon >"$work/lang.log" 2>&1 || lang_status=$?
+[ "$lang_status" -eq 2 ] && grep -qF -- "--lang needs zh_CN, zh_TW, zh_HK or en" "$work/lang.log" ||
+  fail "an unknown --lang ended with code $lang_status: $(cat "$work/lang.log")"
+
 # The installed service, on a free port with its own data.
 service_log="$work/service.log"
 "$prefix/bin/ovenda-service" --port 0 --data "$work/service-data" >"$work/service.out" 2>"$service_log" &
@@ -77,11 +87,8 @@ pids+=($!)
 wait_for "$work/service.out" "serving http://" 60 || { cat "$service_log" >&2; fail "the installed service did not start"; exit 1; }
 service_url="$(sed -n 's|.*serving \(http://[^/]*\)/.*|\1|p' "$work/service.out")"
 
-# The app, in a home of its own, past the first-start guide, with a channel marker in the
-# installed resource directory so that finding that directory shows.
-export HOME="$work/home" XDG_DATA_HOME="$work/home/data" XDG_CONFIG_HOME="$work/home/config" \
-  XDG_CACHE_HOME="$work/home/cache" XDG_RUNTIME_DIR="$work/home/runtime"
-mkdir -p "$XDG_CONFIG_HOME/ovenda" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The app, past the first-start guide, with a channel marker in the installed resource
+# directory so that finding that directory shows.
 printf '[General]\nisFirstOpen=NO\n' >"$XDG_CONFIG_HOME/ovenda/ovenda.ini"
 mkdir -p "$prefix/share/ovenda/_CodeSignature" && touch "$prefix/share/ovenda/_CodeSignature/cid_4321"
 export QT_LOGGING_RULES="ovenda.start.info=true"
@@ -91,7 +98,7 @@ app=$!
 pids+=($app)
 
 # The home tab's first request reaches the service, carrying the channel read from the prefix.
-wait_for "$service_log" "POST /index.php/Zubeka 200" 120 || fail "the installed app's requests never reached the service"
+wait_for "$service_log" "POST /index.php/Zubeka api=gamelist sign=ok" 120 || fail "the installed app's requests never reached the service"
 wait_for "$app_log" "channel 4321" 10 || fail "the app did not read the channel from $prefix/share/ovenda"
 grep -qF "resources $prefix/share/ovenda " "$app_log" || fail "the app looked for its resources elsewhere"
 grep -qF "player $prefix/bin/ovenda-player" "$app_log" || fail "the app looked for its player elsewhere"

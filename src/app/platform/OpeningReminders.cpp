@@ -1,5 +1,6 @@
 #include "OpeningReminders.h"
 
+#include "app/platform/AppLanguage.h"
 #include "app/platform/DesktopNotifier.h"
 #include "app/platform/ToolClass.h"
 #include "service/Installed.h"
@@ -108,7 +109,8 @@ void OpeningReminders::check()
         for (const Opening &opening : std::as_const(due)) {
             ReminderTable(database).removeReminder(opening.key);
             m_openings.remove(opening.key);
-            const QString text = tr("《%1》%2服 已开服").arg(opening.gamename, opening.serverid);
+            // The desktop shows the notification as it is: the game's name in the reader's script.
+            const QString text = tr("《%1》%2服 已开服").arg(AppLanguage::shown(opening.gamename), opening.serverid);
             ToolClass::showMessage(text);
             DesktopNotifier::notify(tr("开服提醒"), text);
         }

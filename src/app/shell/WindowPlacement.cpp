@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QScreen>
 #include <QShortcut>
+#include <algorithm>
 
 namespace {
 constexpr auto PositionKey = "window/position";
