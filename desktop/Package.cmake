@@ -9,20 +9,20 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of discounted mobile games and 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# Not "games": that section is for games themselves, installed in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/ovenda/ovenda)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, qml6-module-qtwebview, qml6-module-qtwebengine, qml6-module-qt5compat-graphicaleffects, qt6-webview-plugins, libqt6sql6-sqlite, libqt6svg6, libsecret-1-0, fonts-noto-cjk")
+    "qml6-module-qtqml, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-templates, qml6-module-qtquick-window, qml6-module-qtqml-workerscript, qml6-module-qtqml-models, qml6-module-qtwebview, qml6-module-qtwebengine, qml6-module-qt5compat-graphicaleffects, qt6-webview-plugins, libqt6sql6-sqlite, libqt6svg6, libsecret-1-0, fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring")
-# One line of summary and a paragraph of description, as dpkg shows them.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
- Ovenda lists downloadable mobile games with their discounts, gift packs and
- server openings, and plays H5 mini-games in a window of its own. It comes with
- ovenda-service, a small local catalogue service speaking the same protocol,
- and ovenda-cli, a command-line caller of its operations.")
+# The paragraph under the summary line, as dpkg shows it.
+set(CPACK_PACKAGE_DESCRIPTION "Ovenda lists downloadable mobile games with their discounts, gift packs and
+server openings, and plays H5 mini-games in a window of its own. It comes with
+ovenda-service, a small local catalogue service speaking the same protocol,
+and ovenda-cli, a command-line caller of its operations.")
 
 # Debian wants the changelog compressed, without a timestamp in the gzip header.
 find_program(GZIP gzip REQUIRED)
