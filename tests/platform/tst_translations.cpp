@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QtTest>
+#include <opencc.h>
 
 using Language = AppLanguage::Language;
 
@@ -144,11 +145,20 @@ private Q_SLOTS:
         }
     }
 
+    // Converting them again to Traditional characters of Taiwan (OpenCC's s2tw, characters
+    // without the phrase changes of s2twp) changes nothing: no Simplified character is left.
     void traditionalTextsAreWhollyTraditional()
     {
-        AppLanguage::use(Language::TraditionalChinese);
-        for (const Message &message : readTs(tsFile(QStringLiteral("zh_TW"))))
-            QCOMPARE(AppLanguage::shown(message.translation), message.translation);
+        const opencc_t toTaiwan = opencc_open("s2tw.json");
+        QVERIFY(toTaiwan != reinterpret_cast<opencc_t>(-1));
+        for (const Message &message : readTs(tsFile(QStringLiteral("zh_TW")))) {
+            const QByteArray text = message.translation.toUtf8();
+            char *converted = opencc_convert_utf8(toTaiwan, text.constData(), size_t(text.size()));
+            const QString again = QString::fromUtf8(converted);
+            opencc_convert_utf8_free(converted);
+            QCOMPARE(again, message.translation);
+        }
+        opencc_close(toTaiwan);
     }
 
     void englishTextsHoldNoChinese()
