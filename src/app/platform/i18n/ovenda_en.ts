@@ -153,7 +153,7 @@
     <name>GameRow</name>
     <message>
         <source>下载</source>
-        <translation>Download</translation>
+        <translation>Get</translation>
     </message>
 </context>
 <context>
@@ -411,7 +411,7 @@
     </message>
     <message>
         <source>绑定手机</source>
-        <translation>Bind phone</translation>
+        <translation>Phone</translation>
     </message>
     <message>
         <source>我的礼包</source>

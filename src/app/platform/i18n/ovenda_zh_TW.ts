@@ -431,7 +431,7 @@
     </message>
     <message>
         <source>退出</source>
-        <translation>退出</translation>
+        <translation>登出</translation>
     </message>
 </context>
 <context>
