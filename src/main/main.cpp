@@ -6,7 +6,6 @@
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
-#include "app/shell/WindowPlacement.h"
 
 #include <QGuiApplication>
 #include <QLocale>
@@ -127,7 +126,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     context.reminders().start(); // after start-up has made the database's tables
-    WindowPlacement placement(launch.window(), screen);
     QObject::connect(&instance, &SingleInstance::raiseRequested, launch.window(), [&launch] {
         qCInfo(lcStart) << "a second start asked for the window";
         bringForward(launch.window());

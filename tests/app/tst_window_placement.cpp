@@ -22,17 +22,17 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 namespace {
 const QSize Phone(375, 667);
 
-// One start of the app with its placement, as the program makes it.
+// One start of the app, with the placement start-up gave its window.
 struct Started
 {
     Launched app;
-    std::unique_ptr<WindowPlacement> placement;
+    WindowPlacement *placement = nullptr;
 
     explicit Started(AppContext &context)
         : app(context)
     {
         if (app.launch->run())
-            placement = std::make_unique<WindowPlacement>(app.window(), Phone);
+            placement = app.launch->placement();
     }
     [[nodiscard]] QQuickItem *phone() const { return app.find(QStringLiteral("phone")); }
     void press(int key) const { QTest::keyClick(app.window(), Qt::Key(key), Qt::ControlModifier); }
