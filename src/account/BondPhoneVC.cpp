@@ -14,7 +14,7 @@ BondPhoneVC::BondPhoneVC(QObject *parent)
     , m_codeGate(new RequestGate(this))
     , m_bondGate(new RequestGate(this))
 {
-    setTitle(QStringLiteral("绑定手机"));
+    setTitle(tr("绑定手机"));
     connect(m_bondGate, &RequestGate::busyChanged, this, &BondPhoneVC::busyChanged);
 }
 
@@ -44,7 +44,7 @@ void BondPhoneVC::bond()
                 bound->mob = mobile;
                 TempData::setuserdata(bound);
             }
-            ToolClass::showMessage(QStringLiteral("绑定成功"));
+            ToolClass::showMessage(tr("绑定成功"));
             if (screen)
                 Q_EMIT screen->pop();
         },

@@ -42,8 +42,8 @@ Rectangle {
                 labelX: 10
                 labelWidth: 60
                 fieldWidth: parent.width - 80
-                label: "手机号："
-                field.placeholderText: "请输入手机号"
+                label: qsTr("手机号：")
+                field.placeholderText: qsTr("请输入手机号")
                 field.inputMethodHints: Qt.ImhDialableCharactersOnly
                 field.text: page.vc.mobileText
                 field.onEdited: text => page.vc.mobileText = text
@@ -60,8 +60,8 @@ Rectangle {
                 labelX: 10
                 labelWidth: 60
                 fieldWidth: 100
-                label: "验证码："
-                field.placeholderText: "请输入验证码"
+                label: qsTr("验证码：")
+                field.placeholderText: qsTr("请输入验证码")
                 field.secret: true
                 field.inputMethodHints: Qt.ImhDigitsOnly
                 field.text: page.vc.codeText
@@ -82,7 +82,7 @@ Rectangle {
             x: 30
             y: codeRow.y + codeRow.height + 20
             width: page.width - 60
-            title: "绑定"
+            title: qsTr("绑定")
             busy: vc.busy
             onClicked: vc.bond()
         }

@@ -45,7 +45,7 @@ ChangePsdVC::ChangePsdVC(QObject *parent)
     : BaseVC(parent)
     , m_gate(new RequestGate(this))
 {
-    setTitle(QStringLiteral("修改密码"));
+    setTitle(tr("修改密码"));
     connect(m_gate, &RequestGate::busyChanged, this, &ChangePsdVC::busyChanged);
 }
 
@@ -55,7 +55,7 @@ void ChangePsdVC::change()
     if (!user)
         return; // the profile opens this screen for a logged-in user only
     if (m_psdText2 != m_psdText3) {
-        ToolClass::showMessage(QStringLiteral("两次输入的新密码不一致"));
+        ToolClass::showMessage(tr("两次输入的新密码不一致"));
         return;
     }
     const RequestGate::Pass pass = m_gate->enter();
@@ -68,7 +68,7 @@ void ChangePsdVC::change()
          session = TempData::sessionNumber()](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
-            ToolClass::showMessage(QStringLiteral("修改成功"));
+            ToolClass::showMessage(tr("修改成功"));
             // A user who logged out meanwhile is not logged in again.
             if (TempData::sessionNumber() == session)
                 logInAgain(username, password, session, screen, pass);

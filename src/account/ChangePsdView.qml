@@ -36,8 +36,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: box.width - 80
-                label: "当前密码："
-                field.placeholderText: "请输入当前密码"
+                label: qsTr("当前密码：")
+                field.placeholderText: qsTr("请输入当前密码")
                 field.secret: true
                 field.text: vc.psdText1
                 field.onEdited: text => vc.psdText1 = text
@@ -48,8 +48,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: box.width - 80
-                label: "新密码："
-                field.placeholderText: "请输入您的新密码"
+                label: qsTr("新密码：")
+                field.placeholderText: qsTr("请输入您的新密码")
                 field.secret: true
                 field.text: vc.psdText2
                 field.onEdited: text => vc.psdText2 = text
@@ -60,8 +60,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: box.width - 80
-                label: "再次确认："
-                field.placeholderText: "请输入再次输入您的新密码"
+                label: qsTr("再次确认：")
+                field.placeholderText: qsTr("请输入再次输入您的新密码")
                 field.secret: true
                 field.text: vc.psdText3
                 field.onEdited: text => vc.psdText3 = text
@@ -74,7 +74,7 @@ Rectangle {
             x: 30
             y: box.y + box.height + 20
             width: page.width - 60
-            title: "提交"
+            title: qsTr("提交")
             busy: vc.busy
             onClicked: vc.change()
         }

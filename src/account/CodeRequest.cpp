@@ -4,6 +4,8 @@
 #include "service/Reply.h"
 #include "service/ServerController.h"
 
+#include <QCoreApplication>
+
 void CodeRequest::send(const QString &username, const QString &mobile, SmsCountdown &countdown, RequestGate &gate,
                        const QObject *context)
 {
@@ -16,7 +18,7 @@ void CodeRequest::send(const QString &username, const QString &mobile, SmsCountd
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             countdown.start();
-            ToolClass::showMessage(QStringLiteral("短信已发送，请注意查收!"));
+            ToolClass::showMessage(QCoreApplication::translate("CodeRequest", "短信已发送，请注意查收!"));
         },
         [pass](const QString &error) { Reply::logError(error); });
 }

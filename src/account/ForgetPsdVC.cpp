@@ -14,7 +14,7 @@ ForgetPsdVC::ForgetPsdVC(QObject *parent)
     , m_codeGate(new RequestGate(this))
     , m_resetGate(new RequestGate(this))
 {
-    setTitle(QStringLiteral("找回密码"));
+    setTitle(tr("找回密码"));
     connect(m_resetGate, &RequestGate::busyChanged, this, &ForgetPsdVC::busyChanged);
 }
 
@@ -38,7 +38,7 @@ void ForgetPsdVC::contain()
         [this, pass](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
-            ToolClass::showMessage(QStringLiteral("密码已找回，请重新登录！"));
+            ToolClass::showMessage(tr("密码已找回，请重新登录！"));
             TempData::setuserdata(std::nullopt);
             Q_EMIT pop();
         },

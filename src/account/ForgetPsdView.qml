@@ -30,7 +30,7 @@ Rectangle {
             width: page.width - 20
             height: 20
             verticalAlignment: Text.AlignVCenter
-            text: "tips：只有绑定手机号的账号才可以找回密码哦！"
+            text: qsTr("tips：只有绑定手机号的账号才可以找回密码哦！")
             font.pixelSize: 12
             color: Theme.brand
             elide: Text.ElideRight
@@ -48,8 +48,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: box.width - 80
-                label: "您的账号："
-                field.placeholderText: "请输入您的用户名"
+                label: qsTr("您的账号：")
+                field.placeholderText: qsTr("请输入您的用户名")
                 field.inputMethodHints: Qt.ImhPreferLatin | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                 field.text: vc.accTextField
                 field.onEdited: text => vc.accTextField = text
@@ -60,8 +60,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: 100
-                label: "验证码："
-                field.placeholderText: "请输入验证码"
+                label: qsTr("验证码：")
+                field.placeholderText: qsTr("请输入验证码")
                 field.secret: true
                 field.inputMethodHints: Qt.ImhDigitsOnly
                 field.text: vc.codeTextField
@@ -80,8 +80,8 @@ Rectangle {
                 width: box.width
                 height: box.rowHeight
                 fieldWidth: box.width - 80
-                label: "新密码："
-                field.placeholderText: "请输入新密码"
+                label: qsTr("新密码：")
+                field.placeholderText: qsTr("请输入新密码")
                 field.secret: true
                 field.text: vc.psdTextField
                 field.onEdited: text => vc.psdTextField = text
@@ -94,7 +94,7 @@ Rectangle {
             x: 30
             y: box.y + box.height + 20
             width: page.width - 60
-            title: "重置密码"
+            title: qsTr("重置密码")
             busy: vc.busy
             onClicked: vc.contain()
         }

@@ -1,5 +1,6 @@
 #include "GetGiftVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "catalogue/CatalogueCodes.h"
 #include "catalogue/GiftClaim.h"
 #include "service/QueryText.h"
@@ -24,7 +25,7 @@ GetGiftVC::GetGiftVC(QObject *parent)
         },
         this);
     connect(m_gifts, &PagedList::pageChanged, this, &GetGiftVC::pageChanged);
-    setTitle(QStringLiteral("游戏礼包"));
+    setTitle(tr("游戏礼包"));
 }
 
 void GetGiftVC::viewDidLoad()
@@ -34,7 +35,7 @@ void GetGiftVC::viewDidLoad()
 
 void GetGiftVC::searchClick(const QString &text)
 {
-    m_name = QueryText::encoded(text);
+    m_name = QueryText::encoded(AppLanguage::sent(text)); // the catalogue's characters
     Q_EMIT nameChanged();
     getGift1();
 }

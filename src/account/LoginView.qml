@@ -126,7 +126,7 @@ Item {
                     x: 50
                     width: page.width - 100
                     icon: "zbk_mine_user"
-                    field.placeholderText: "请输入账户名"
+                    field.placeholderText: qsTr("请输入账户名")
                     field.inputMethodHints: Qt.ImhPreferLatin | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     field.text: vc.loginText1
                     field.onEdited: text => vc.loginText1 = text
@@ -137,7 +137,7 @@ Item {
                     y: 50
                     width: page.width - 100
                     icon: "zbk_mine_psd"
-                    field.placeholderText: "请输入密码"
+                    field.placeholderText: qsTr("请输入密码")
                     field.secret: true
                     field.text: vc.loginText2
                     field.onEdited: text => vc.loginText2 = text
@@ -147,7 +147,7 @@ Item {
                     x: page.width - 140
                     y: 90
                     width: 60
-                    text: "注册"
+                    text: qsTr("注册")
                     onClicked: vc.to_register()
                 }
                 Rectangle {
@@ -162,14 +162,14 @@ Item {
                     x: page.width - 80
                     y: 90
                     width: 80
-                    text: "忘记密码？"
+                    text: qsTr("忘记密码？")
                     onClicked: vc.to_forget()
                 }
                 YellowButton {
                     objectName: "loginButton"
                     x: (page.width - width) / 2
                     y: 130
-                    title: "登录"
+                    title: qsTr("登录")
                     busy: vc.busy
                     onClicked: vc.login()
                 }
@@ -186,7 +186,7 @@ Item {
                     x: 50
                     width: page.width - 100
                     icon: "zbk_mine_user"
-                    field.placeholderText: "请输入账户名"
+                    field.placeholderText: qsTr("请输入账户名")
                     field.inputMethodHints: Qt.ImhPreferLatin | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
                     field.text: vc.registerText1
                     field.onEdited: text => vc.registerText1 = text
@@ -197,7 +197,7 @@ Item {
                     y: 50
                     width: page.width - 100
                     icon: "zbk_mine_psd"
-                    field.placeholderText: "请输入密码"
+                    field.placeholderText: qsTr("请输入密码")
                     field.secret: true
                     field.text: vc.registerText2
                     field.onEdited: text => vc.registerText2 = text
@@ -208,7 +208,7 @@ Item {
                     y: 100
                     width: page.width - 100
                     icon: "zbk_mine_psd"
-                    field.placeholderText: "请再次输入密码"
+                    field.placeholderText: qsTr("请再次输入密码")
                     field.secret: true
                     field.text: vc.registerText3
                     field.onEdited: text => vc.registerText3 = text
@@ -217,7 +217,7 @@ Item {
                     objectName: "registerButton"
                     x: (page.width - width) / 2
                     y: 150
-                    title: "注册"
+                    title: qsTr("注册")
                     busy: vc.busy
                     onClicked: vc.registerUser()
                 }
@@ -233,7 +233,7 @@ Item {
         height: 20
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: "取消"
+        text: qsTr("取消")
         color: "white"
         font.pixelSize: 15
         MouseArea {

@@ -9,17 +9,22 @@
 
 #include <QPointer>
 
-namespace {
-const QString LoggedOutName = QStringLiteral("未登录");
-const QString Unbound = QStringLiteral("未绑定");
-} // namespace
+QString MineVC::loggedOutName()
+{
+    return tr("未登录");
+}
+
+QString MineVC::unbound()
+{
+    return tr("未绑定");
+}
 
 MineVC::MineVC(QObject *parent)
     : BaseVC(parent)
-    , m_nameLab(LoggedOutName)
-    , m_bondLab(Unbound)
+    , m_nameLab(loggedOutName())
+    , m_bondLab(unbound())
 {
-    setTitle(QStringLiteral("我的"));
+    setTitle(tr("我的"));
     // Only screens above this one change the session, so following it keeps the header as
     // it would be when the screen shows again.
     connect(TempData::sharedview(), &TempData::userChanged, this, &MineVC::viewWillAppear);
@@ -27,20 +32,20 @@ MineVC::MineVC(QObject *parent)
 
 QString MineVC::versionText()
 {
-    return QStringLiteral("当前版本：%1").arg(Platform::shortVersion());
+    return tr("当前版本：%1").arg(Platform::shortVersion());
 }
 
 void MineVC::viewWillAppear()
 {
     const auto user = TempData::getuserdata();
     if (!user) {
-        setHeader(LoggedOutName, m_bondLab, m_mobileLab, m_exitBtnShown);
+        setHeader(loggedOutName(), m_bondLab, m_mobileLab, m_exitBtnShown);
         return;
     }
     if (user->mob.isEmpty())
         setHeader(user->username, m_bondLab, m_mobileLab, true);
     else
-        setHeader(user->username, QStringLiteral("已绑定"), ToolClass::getjiamiphonenum(user->mob), true);
+        setHeader(user->username, tr("已绑定"), ToolClass::getjiamiphonenum(user->mob), true);
 }
 
 void MineVC::setHeader(const QString &name, const QString &bond, const QString &mobile, bool exitShown)
@@ -62,7 +67,7 @@ void MineVC::to_login()
 
 void MineVC::to_wallet()
 {
-    ToolClass::showMessage(QStringLiteral("钱包功能即将推出，请耐心等待"));
+    ToolClass::showMessage(tr("钱包功能即将推出，请耐心等待"));
 }
 
 void MineVC::to_change()
@@ -70,18 +75,18 @@ void MineVC::to_change()
     if (TempData::getuserdata())
         Q_EMIT pushChangePsd();
     else
-        ToolClass::showMessage(QStringLiteral("您还未登录账号，请先登录在修改密码！"));
+        ToolClass::showMessage(tr("您还未登录账号，请先登录在修改密码！"));
 }
 
 void MineVC::to_bond()
 {
     const auto user = TempData::getuserdata();
     if (!user)
-        ToolClass::showMessage(QStringLiteral("您还未登录账号，请先登录在绑定手机号！"));
+        ToolClass::showMessage(tr("您还未登录账号，请先登录在绑定手机号！"));
     else if (user->mob.isEmpty())
         Q_EMIT pushBondPhone();
     else
-        ToolClass::showMessage(QStringLiteral("您已绑定手机号！无需重新绑定"));
+        ToolClass::showMessage(tr("您已绑定手机号！无需重新绑定"));
 }
 
 void MineVC::to_myGift()
@@ -111,8 +116,8 @@ void MineVC::to_clean()
 QString MineVC::cleanText(float megabytes)
 {
     if (megabytes >= 1.0f)
-        return QStringLiteral("清理缓存(%1M)").arg(double(megabytes), 0, 'f', 2);
-    return QStringLiteral("清理缓存(%1K)").arg(double(megabytes * 1024), 0, 'f', 2);
+        return tr("清理缓存(%1M)").arg(double(megabytes), 0, 'f', 2);
+    return tr("清理缓存(%1K)").arg(double(megabytes * 1024), 0, 'f', 2);
 }
 
 QString MineVC::serviceLink()
@@ -124,7 +129,7 @@ QString MineVC::serviceLink()
 void MineVC::to_service()
 {
     if (!Platform::openUrl(serviceLink()))
-        ToolClass::showMessage(QStringLiteral("无法打开QQ，请安装QQ后再联系客服"));
+        ToolClass::showMessage(tr("无法打开QQ，请安装QQ后再联系客服"));
 }
 
 void MineVC::exitAccount()
@@ -133,15 +138,14 @@ void MineVC::exitAccount()
     if (!user)
         return;
     const QString name = user->username;
-    ToolClass::alert(QStringLiteral("提示"), QStringLiteral("确认退出吗？"),
-                     {QStringLiteral("取消"), QStringLiteral("确认")},
+    ToolClass::alert(tr("提示"), tr("确认退出吗？"), {tr("取消"), tr("确认")},
                      [self = QPointer<MineVC>(this), name](int chosen) {
                          if (chosen != 1 || !self)
                              return;
                          // Only the user asked about is logged out.
                          if (const auto now = TempData::getuserdata(); now && now->username == name)
                              UserHelper::endSession();
-                         self->setHeader(LoggedOutName, Unbound, QString(), false);
+                         self->setHeader(loggedOutName(), unbound(), QString(), false);
                      });
 }
 

@@ -69,6 +69,9 @@ Q_SIGNALS:
     void pushSuggest();
 
 private:
+    // The header's texts without a logged-in user, and without a bound phone.
+    [[nodiscard]] static QString loggedOutName();
+    [[nodiscard]] static QString unbound();
     void setHeader(const QString &name, const QString &bond, const QString &mobile, bool exitShown);
 
     QString m_nameLab;

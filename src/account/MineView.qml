@@ -123,21 +123,21 @@ Rectangle {
                 objectName: "walletRow"
                 width: card.width
                 icon: "zbk_mine_wallet"
-                title: "我的钱包"
+                title: qsTr("我的钱包")
                 onClicked: vc.to_wallet()
             }
             MineMenuRow {
                 objectName: "changeRow"
                 width: card.width
                 icon: "zbk_mine_change"
-                title: "修改密码"
+                title: qsTr("修改密码")
                 onClicked: vc.to_change()
             }
             MineMenuRow {
                 objectName: "bondRow"
                 width: card.width
                 icon: "zbk_mine_phone"
-                title: "绑定手机"
+                title: qsTr("绑定手机")
                 detail: vc.mobileLab
                 onClicked: vc.to_bond()
             }
@@ -145,7 +145,7 @@ Rectangle {
                 objectName: "myGiftRow"
                 width: card.width
                 icon: "zbk_mine_my_gift"
-                title: "我的礼包"
+                title: qsTr("我的礼包")
                 onClicked: vc.to_myGift()
             }
         }
@@ -161,7 +161,7 @@ Rectangle {
             width: page.width / 3
             height: tiles.height
             icon: "zbk_mine_game"
-            title: "清理缓存"
+            title: qsTr("清理缓存")
             onClicked: vc.to_clean()
         }
         MineTile {
@@ -169,7 +169,7 @@ Rectangle {
             width: page.width / 3
             height: tiles.height
             icon: "zbk_mine_gift"
-            title: "礼包领取"
+            title: qsTr("礼包领取")
             onClicked: vc.to_getGift()
         }
         MineTile {
@@ -177,7 +177,7 @@ Rectangle {
             width: page.width / 3
             height: tiles.height
             icon: "zbk_mine_suggest"
-            title: "意见反馈"
+            title: qsTr("意见反馈")
             onClicked: vc.to_suggest()
         }
     }
@@ -225,7 +225,7 @@ Rectangle {
         color: Theme.brand
         Text {
             anchors.centerIn: parent
-            text: "退出"
+            text: qsTr("退出")
             color: "white"
             font.pixelSize: 15
         }

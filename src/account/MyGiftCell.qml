@@ -39,7 +39,7 @@ Rectangle {
                 width: cell.width - 130; height: 20
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                text: cell.cardname
+                text: CatalogueText.shown(cell.cardname)
                 font.pixelSize: 14
                 color: Theme.secondaryText
             }
@@ -61,7 +61,7 @@ Rectangle {
                     visible: cell.expired
                     height: parent.height
                     verticalAlignment: Text.AlignVCenter
-                    text: "已过期"
+                    text: qsTr("已过期")
                     font.pixelSize: 12
                     color: Theme.tertiaryText
                 }
@@ -86,7 +86,7 @@ Rectangle {
             color: copyArea.pressed ? "#dddddd" : Theme.greyFill
             Text {
                 anchors.centerIn: parent
-                text: "复制"
+                text: qsTr("复制")
                 font.pixelSize: 13
                 color: Theme.secondaryText
             }

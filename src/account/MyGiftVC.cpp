@@ -10,15 +10,11 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
-namespace {
-const QString CodeLabel = QStringLiteral("激活码：");
-}
-
 MyGiftVC::MyGiftVC(QObject *parent)
     : BaseVC(parent)
     , m_giftAry(RecordListModel::of<GiftModel>(this))
 {
-    setTitle(QStringLiteral("我的礼包"));
+    setTitle(tr("我的礼包"));
 }
 
 void MyGiftVC::setToday(const QDate &today)
@@ -52,13 +48,13 @@ void MyGiftVC::copyClick(int index)
     if (index < 0 || index >= m_giftAry->count())
         return;
     QGuiApplication::clipboard()->setText(m_giftAry->at<GiftModel>(index).card);
-    ToolClass::showMessage(QStringLiteral("激活码已复制到剪切板"));
+    ToolClass::showMessage(tr("激活码已复制到剪切板"));
 }
 
 QString MyGiftVC::validityLine(const QString &youxiaoqi)
 {
     const QString date = youxiaoqi.trimmed();
-    return date.isEmpty() ? QString() : QStringLiteral("礼包有效期：") + date;
+    return date.isEmpty() ? QString() : tr("礼包有效期：") + date;
 }
 
 bool MyGiftVC::isExpired(const QString &youxiaoqi, const QDate &today)
@@ -69,5 +65,6 @@ bool MyGiftVC::isExpired(const QString &youxiaoqi, const QDate &today)
 
 QString MyGiftVC::codeLine(const QString &card)
 {
-    return ToolClass::labelColor(CodeLabel + card, QColor(0xffb23c), int(card.size()), int(CodeLabel.size()));
+    const QString label = tr("激活码：");
+    return ToolClass::labelColor(label + card, QColor(0xffb23c), int(card.size()), int(label.size()));
 }

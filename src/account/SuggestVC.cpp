@@ -33,14 +33,14 @@ qsizetype bytesLeft(const QString &qq, const QString &phone, const QString &enco
 SuggestVC::SuggestVC(QObject *parent)
     : BaseVC(parent)
 {
-    setTitle(QStringLiteral("意见反馈"));
+    setTitle(tr("意见反馈"));
 }
 
 void SuggestVC::submitSuggest(const QString &qq, const QString &phone, const QString &content)
 {
     const QString encoded = QueryText::encoded(content);
     if (bytesLeft(qq, phone, encoded) < 0) {
-        ToolClass::showMessage(QStringLiteral("反馈内容过长，请精简后再提交"));
+        ToolClass::showMessage(tr("反馈内容过长，请精简后再提交"));
         return;
     }
     const Sender sender = sessionSender();
@@ -48,7 +48,7 @@ void SuggestVC::submitSuggest(const QString &qq, const QString &phone, const QSt
         sender.username, sender.token, phone, qq, encoded, this,
         [](const QJsonValue &reply) {
             if (Reply::acceptOrShowMessage(reply))
-                ToolClass::showMessage(QStringLiteral("提交成功"));
+                ToolClass::showMessage(tr("提交成功"));
         },
         Reply::logError);
 }

@@ -28,7 +28,7 @@ Rectangle {
             x: 20; y: 10
             width: page.width - 40; height: 20
             verticalAlignment: Text.AlignVCenter
-            text: "*联系方式（必填QQ号、手机号码）"
+            text: qsTr("*联系方式（必填QQ号、手机号码）")
             font.pixelSize: 14
             color: Theme.secondaryText
         }
@@ -38,7 +38,7 @@ Rectangle {
             field.objectName: "qqText"
             x: 20; y: contactHeading.y + contactHeading.height
             width: page.width - 40
-            placeholderText: "请输入您的QQ号"
+            placeholderText: qsTr("请输入您的QQ号")
         }
         SuggestBox {
             id: phoneBox
@@ -46,14 +46,14 @@ Rectangle {
             field.objectName: "phoneText"
             x: 20; y: qqBox.y + qqBox.height + 10
             width: page.width - 40
-            placeholderText: "请输入您的手机号"
+            placeholderText: qsTr("请输入您的手机号")
         }
         Text {
             id: contentHeading
             x: 20; y: phoneBox.y + phoneBox.height + 10
             width: page.width - 40; height: 20
             verticalAlignment: Text.AlignVCenter
-            text: "*意见反馈（必填-至少20个字符）"
+            text: qsTr("*意见反馈（必填-至少20个字符）")
             font.pixelSize: 14
             color: Theme.secondaryText
         }
@@ -84,7 +84,7 @@ Rectangle {
                 x: 3; y: 3
                 width: contentBox.width; height: 60
                 wrapMode: Text.Wrap
-                text: "请输入您想提出的意见或建议。\n您的回馈是我们前进的动力。\n谢谢！"
+                text: qsTr("请输入您想提出的意见或建议。\n您的回馈是我们前进的动力。\n谢谢！")
                 font.pixelSize: 13
                 color: Theme.tertiaryText
             }
@@ -95,7 +95,7 @@ Rectangle {
             width: page.width - 40; height: 16
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
-            text: page.roomLeft >= 0 ? "还可输入 " + page.roomLeft + " 字" : "反馈内容过长，请精简后再提交"
+            text: page.roomLeft >= 0 ? qsTr("还可输入 %1 字").arg(page.roomLeft) : qsTr("反馈内容过长，请精简后再提交")
             font.pixelSize: 12
             color: page.roomLeft >= 0 ? Theme.tertiaryText : Theme.brand
         }
@@ -108,7 +108,7 @@ Rectangle {
             color: submitArea.pressed ? Theme.brandDark : Theme.brand
             Text {
                 anchors.centerIn: parent
-                text: "提交"
+                text: qsTr("提交")
                 font.pixelSize: 15
                 color: "white"
             }

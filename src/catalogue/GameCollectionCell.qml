@@ -28,7 +28,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: tile.record ? tile.record.gamename : ""
+        text: tile.record ? CatalogueText.shown(tile.record.gamename) : ""
         font.pixelSize: 13
         color: "#999999"
     }

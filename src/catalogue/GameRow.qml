@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 import Ovenda.Catalogue
 
 // The row of a mobile game (GameCell): genre and first-release tag under the name, and
@@ -16,7 +17,7 @@ GameRowFrame {
         spacing: 6
         Text {
             objectName: "genre"
-            text: mobile.gameModel.genre_name
+            text: CatalogueText.shown(mobile.gameModel.genre_name)
             font.pixelSize: 12
             color: "#999999"
         }
@@ -32,7 +33,7 @@ GameRowFrame {
             Text {
                 id: tag
                 anchors.centerIn: parent
-                text: mobile.gameModel.shoufa
+                text: CatalogueText.shown(mobile.gameModel.shoufa)
                 font.pixelSize: 9
                 color: "#613af9"
             }

@@ -14,5 +14,5 @@ void GameRowCell::setCellData(const GameModel &model)
 
 QString GameRowCell::discountTextFor(const GameModel &model)
 {
-    return QStringLiteral("%1折").arg(model.app_discount);
+    return tr("%1折").arg(model.app_discount);
 }

@@ -63,7 +63,7 @@ Rectangle {
         x: 80; y: 10
         width: row.width - 80 - row.textsRightMargin
         elide: Text.ElideRight
-        text: row.cell ? row.cell.gameModel.gamename : ""
+        text: row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : ""
         font.pixelSize: 14
         font.bold: true
         color: "#1b1b1b"
@@ -78,7 +78,7 @@ Rectangle {
         width: row.width - 80 - row.textsRightMargin
         elide: Text.ElideRight
         maximumLineCount: 1
-        text: row.cell ? row.cell.gameModel.gamedes : ""
+        text: row.cell ? CatalogueText.shown(row.cell.gameModel.gamedes) : ""
         font.pixelSize: 12
         color: "#999999"
     }

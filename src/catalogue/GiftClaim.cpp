@@ -6,13 +6,14 @@
 #include "service/ServerController.h"
 #include "store/TempData.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 void GiftClaim::claim(const GiftModel &gift)
 {
     const auto user = TempData::getuserdata();
     if (!user) {
-        ToolClass::showMessage(QStringLiteral("您还没有登录，请登录后在来领取吧！"));
+        ToolClass::showMessage(QCoreApplication::translate("GiftClaim", "您还没有登录，请登录后在来领取吧！"));
         return;
     }
     ServerController::getGift(
@@ -21,7 +22,8 @@ void GiftClaim::claim(const GiftModel &gift)
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             const QJsonValue card = Reply::data(reply).toObject().value(QLatin1String("card"));
-            ToolClass::showMessage(QStringLiteral("礼包领取成功，兑换码---") + card.toVariant().toString());
+            ToolClass::showMessage(QCoreApplication::translate("GiftClaim", "礼包领取成功，兑换码---")
+                                   + card.toVariant().toString());
         },
         Reply::logError);
 }

@@ -30,7 +30,7 @@ Rectangle {
         x: 70; y: 10
         width: row.width - 130; height: 20
         elide: Text.ElideRight
-        text: row.gamename
+        text: CatalogueText.shown(row.gamename)
         font.pixelSize: 14
         font.bold: row.boldName
         color: Theme.titleText
@@ -40,14 +40,14 @@ Rectangle {
         x: 70; y: 40
         width: row.width - 130; height: 20
         elide: Text.ElideRight
-        text: row.cardname
+        text: CatalogueText.shown(row.cardname)
         font.pixelSize: row.cardnameSize
         color: row.cardnameColor
     }
     RoundButton {
         objectName: "claimButton"
         x: row.width - 60; y: 10
-        title: "领取"
+        title: qsTr("领取")
         titleSize: 13
         accessibleName: qsTr("领取 %1").arg(row.cardname)
         onClicked: row.claimTapped()

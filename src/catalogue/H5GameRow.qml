@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 import Ovenda.Catalogue
 
 // The row of an H5 game (H5GameCell): the platform line under the name, and "开始", which
@@ -13,13 +14,13 @@ GameRowFrame {
     }
     textsRightMargin: 125
     separatorShown: false
-    buttonTitle: "开始"
+    buttonTitle: qsTr("开始")
     buttonName: "startButton"
     onButtonClicked: h5.startTapped()
 
     Text {
         objectName: "platformLine"
-        text: h5.platformLine
+        text: CatalogueText.shown(h5.platformLine)
         font.pixelSize: 12
         color: "#999999"
     }

@@ -28,7 +28,7 @@ Rectangle {
         padding: 0
         verticalAlignment: TextInput.AlignVCenter
         background: null
-        placeholderText: "请输入搜索内容"
+        placeholderText: qsTr("请输入搜索内容")
         placeholderTextColor: Theme.tertiaryText
         font.pixelSize: 13
         color: Theme.titleText

@@ -42,7 +42,7 @@ Rectangle {
         objectName: "missingGame"
         visible: vc.gameMissing
         anchors.centerIn: parent
-        text: "暂无游戏信息"
+        text: qsTr("暂无游戏信息")
         font.pixelSize: 14
         color: Theme.tertiaryText
     }
@@ -72,7 +72,7 @@ Rectangle {
             height: 20
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
-            text: vc.gameModel.gamename
+            text: CatalogueText.shown(vc.gameModel.gamename)
             font.pixelSize: 14
             font.bold: true
             color: Theme.titleText
@@ -88,7 +88,7 @@ Rectangle {
             x: 75; y: 33
             width: 200; height: 18
             elide: Text.ElideRight
-            text: vc.gameModel.genrename
+            text: CatalogueText.shown(vc.gameModel.genrename)
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -100,7 +100,7 @@ Rectangle {
             // Wrapped at characters with 1.5 points between letters, as the text is measured.
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
-            text: vc.gameModel.gamedes
+            text: CatalogueText.shown(vc.gameModel.gamedes)
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -157,7 +157,9 @@ Rectangle {
             objectName: "screenshotStrip"
             y: band.y + band.height
             width: page.width
-            height: vc.screenshotStripHeight(Qt.size(page.Window.width, page.Window.height))
+            // The phone's screen in points: the app's window is larger by its zoom.
+            readonly property real zoom: page.Window.window && page.Window.window.zoom ? page.Window.window.zoom : 1
+            height: vc.screenshotStripHeight(Qt.size(page.Window.width / zoom, page.Window.height / zoom))
             readonly property real shotWidth: (width - 40) / 3
             Repeater {
                 model: vc.imgAry
@@ -199,7 +201,7 @@ Rectangle {
                 width: parent.width; height: 20
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: "相关礼包"
+                text: qsTr("相关礼包")
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.brand

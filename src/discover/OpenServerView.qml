@@ -8,7 +8,7 @@ import Ovenda.Discover
 Rectangle {
     id: servers
     objectName: "openServerView"
-    property string title: "开服"
+    property string title: qsTr("开服")
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
@@ -40,7 +40,7 @@ Rectangle {
             clip: true
             Rectangle { width: parent.width; height: parent.height + 5; radius: 5; color: Theme.brandDark }
             Repeater {
-                model: ["手游", "H5dov"]
+                model: [qsTr("手游"), "H5dov"]
                 delegate: Item {
                     id: catalogue
                     required property int index
@@ -98,7 +98,7 @@ Rectangle {
         color: "white"
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 0.5; color: Theme.line }
         Repeater {
-            model: ["今日开服", "明日开服"]
+            model: [qsTr("今日开服"), qsTr("明日开服")]
             delegate: Rectangle {
                 id: day
                 required property int index

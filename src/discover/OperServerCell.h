@@ -31,10 +31,7 @@ public:
     [[nodiscard]] QString icon() const { return m_icon; }
     [[nodiscard]] QString name() const { return m_name; }
     [[nodiscard]] QString timeText() const;
-    [[nodiscard]] QString serverText() const
-    {
-        return m_hasRecord ? QStringLiteral("%1服").arg(m_serverid) : QString();
-    }
+    [[nodiscard]] QString serverText() const { return m_hasRecord ? tr("%1服").arg(m_serverid) : QString(); }
 
     // The opening a record stands for, as its reminder names it.
     [[nodiscard]] static OpeningReminders::Opening openingOf(const GameModel &model);

@@ -39,7 +39,7 @@ Rectangle {
         width: row.width - 220
         height: 30
         elide: Text.ElideRight
-        text: cell.name
+        text: CatalogueText.shown(cell.name)
         font.pixelSize: 14
         font.bold: true
         color: Theme.titleText
@@ -79,7 +79,7 @@ Rectangle {
         width: 70
         horizontalAlignment: Text.AlignRight
         elide: Text.ElideLeft
-        text: cell.serverText
+        text: CatalogueText.shown(cell.serverText)
         font.pixelSize: 14
         color: Theme.secondaryText
     }

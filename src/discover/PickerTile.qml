@@ -18,7 +18,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: tile.title
+        text: CatalogueText.shown(tile.title)
         font.pixelSize: 13
         color: tile.chosen ? "white" : Theme.tertiaryText
     }

@@ -37,7 +37,7 @@ Rectangle {
                 height: entry.height
                 verticalAlignment: Text.AlignVCenter
                 elide: Text.ElideRight
-                text: entry.modelData
+                text: CatalogueText.shown(entry.modelData)
                 font.pixelSize: 13
                 color: Theme.secondaryText
             }
@@ -58,7 +58,7 @@ Rectangle {
         height: panel.rowHeight
         Text {
             anchors.centerIn: parent
-            text: "清空历史"
+            text: qsTr("清空历史")
             font.pixelSize: 13
             color: Theme.tertiaryText
         }

@@ -1,5 +1,6 @@
 #include "SearchVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "app/platform/ToolClass.h"
 #include "catalogue/CatalogueCodes.h"
 #include "service/QueryText.h"
@@ -8,10 +9,8 @@
 
 namespace {
 const QString Empty = QStringLiteral("");
+// The last genre tile; its name is sent as the genre, so it stays the catalogue's text.
 const QString AllGenres = QStringLiteral("全部类型");
-
-// A reply without rows keeps the list and says so.
-const PagedList::Rules ResultRules{.noRowsMessage = QStringLiteral("没有更多了")};
 
 bool hasNoData(const QJsonValue &reply)
 {
@@ -38,7 +37,7 @@ SearchVC::SearchVC(QObject *parent)
     // The query is read when each page leaves, so every page of one search sends the same
     // text, and a reply to an earlier query is dropped by the list.
     m_results = PagedList::of<GameModel>(
-        ResultRules,
+        PagedList::Rules{.noRowsMessage = tr("没有更多了")}, // a reply without rows keeps the list and says so
         [this](int page, const QObject *context, SuccessBlock success, FailureBlock failure) {
             ServerController::getGameList(QueryText::encoded(m_query.gamename), m_query.word, m_query.plat_id,
                                           QueryText::encoded(m_query.genre_name), page, m_query.client_type,
@@ -72,8 +71,10 @@ void SearchVC::segmentClick(int index)
     startFresh(query);
 }
 
-void SearchVC::search(const QString &text)
+void SearchVC::search(const QString &typed)
 {
+    // Typed in Traditional characters, it is searched and remembered as the catalogue writes it.
+    const QString text = AppLanguage::sent(typed);
     SearchQuery query = m_query;
     query.gamename = text; // a text search drops the letter and genre
     query.word = Empty;
@@ -167,7 +168,7 @@ void SearchVC::getGenre()
             if (!Reply::isOk(reply))
                 return;
             if (hasNoData(reply)) {
-                ToolClass::showMessage(QStringLiteral("没有游戏类型分类"));
+                ToolClass::showMessage(tr("没有游戏类型分类"));
                 return;
             }
             m_genreAry->appendFromJson<GenreModel>(Reply::data(reply));

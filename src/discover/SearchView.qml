@@ -10,7 +10,7 @@ import Ovenda.Discover
 Rectangle {
     id: search
     objectName: "searchView"
-    property string title: "搜索"
+    property string title: qsTr("搜索")
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
@@ -66,7 +66,7 @@ Rectangle {
             anchors.centerIn: parent
             height: 30
             radius: 5
-            items: ["手游", "H5dov"]
+            items: [qsTr("手游"), "H5dov"]
             currentIndex: vc.segment
             onActivated: (index) => {
                 panels.closeAll() // the filters start again in either catalogue
@@ -87,7 +87,7 @@ Rectangle {
         Rectangle { width: parent.width; height: 0.5; color: Theme.line }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 0.5; color: Theme.line }
         Repeater {
-            model: ["最新", "折扣", "类型", "字母"]
+            model: [qsTr("最新"), qsTr("折扣"), qsTr("类型"), qsTr("字母")]
             delegate: FilterButton {
                 required property int index
                 required property string modelData
@@ -114,7 +114,7 @@ Rectangle {
             x: 10
             height: 35
             verticalAlignment: Text.AlignVCenter
-            text: "热门游戏："
+            text: qsTr("热门游戏：")
             font.pixelSize: 14
             color: Theme.secondaryText
         }

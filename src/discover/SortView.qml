@@ -12,7 +12,7 @@ Rectangle {
     color: "white"
 
     Repeater {
-        model: ["从高到低", "从低到高"]
+        model: [qsTr("从高到低"), qsTr("从低到高")]
         delegate: Item {
             id: sortRow
             required property int index

@@ -30,10 +30,12 @@ QObject *mine(const GalleryStage &stage)
 
 // The profile on its tab, with the session given.
 GalleryScene profile(const QString &name, const QString &caption, std::optional<UserModel> session,
-                     QSize screen = {375, 667})
+                     QSize screen = {375, 667},
+                     AppLanguage::Language language = AppLanguage::Language::SimplifiedChinese)
 {
     GalleryScene scene{name, caption};
     scene.screen = screen;
+    scene.language = language;
     scene.prepare = [session](const GalleryStage &stage) {
         TempData::setuserdata(session);
         stage.selectTab(MineTab);
@@ -75,6 +77,10 @@ QList<GalleryScene> accountScenes()
     QList<GalleryScene> scenes{
         profile(QStringLiteral("mine-logged-out"), QStringLiteral("Profile, logged out"), std::nullopt),
         profile(QStringLiteral("mine-phone"), QStringLiteral("Profile, logged in with a bound phone"), bound),
+        profile(QStringLiteral("mine-phone-zh_TW"), QStringLiteral("Profile, logged in, in Traditional Chinese"), bound,
+                {375, 667}, AppLanguage::Language::TraditionalChinese),
+        profile(QStringLiteral("mine-phone-en"), QStringLiteral("Profile, logged in, in English"), bound, {375, 667},
+                AppLanguage::Language::English),
         profile(QStringLiteral("mine-no-phone"), QStringLiteral("Profile, logged in without a phone"),
                 sampleUser(QString())),
         profile(QStringLiteral("mine-logged-out-320x480"), QStringLiteral("Profile on a 320 × 480 phone, logged out"),

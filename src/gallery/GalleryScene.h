@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/platform/AppLanguage.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,7 @@ struct GalleryScene
     std::function<void(const GalleryStage &)> prepare; // brings the state about
     int settleMs = 800; // time for pictures and animations before the shot
     QStringList serviceArgs; // when set, the scene talks to its own service started with these
+    AppLanguage::Language language = AppLanguage::Language::SimplifiedChinese;
 
     // The same scene on the 320 × 480 phone, named after this one.
     [[nodiscard]] GalleryScene onSmallPhone(const QString &smallCaption) const

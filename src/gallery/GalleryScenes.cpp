@@ -91,6 +91,12 @@ QList<GalleryScene> homeScenes()
 {
     QList<GalleryScene> scenes;
     scenes.append({QStringLiteral("home-mobile"), QStringLiteral("Home: 手游 with banners")});
+    GalleryScene traditional{QStringLiteral("home-mobile-zh_TW"), QStringLiteral("Home: 手游, in Traditional Chinese")};
+    traditional.language = AppLanguage::Language::TraditionalChinese;
+    scenes.append(traditional);
+    GalleryScene english{QStringLiteral("home-mobile-en"), QStringLiteral("Home: 手游, in English")};
+    english.language = AppLanguage::Language::English;
+    scenes.append(english);
     GalleryScene compact{QStringLiteral("home-mobile-320x480"), QStringLiteral("Home: 手游 on a 320 × 480 phone")};
     compact.screen = {320, 480};
     scenes.append(compact);

@@ -1,6 +1,7 @@
 #include "StagedScene.h"
 
 #include "app/kit/CachedNetworkFactory.h"
+#include "app/platform/AppLanguage.h"
 #include "main/AppWindow.h"
 #include "store/AppSettings.h"
 
@@ -31,7 +32,8 @@ StagedScene::StagedScene(const GalleryScene &scene, const QString &homes, AppCon
             return;
         config.serviceUrl = m_service->url();
     }
-    // Each scene is a run of the app of its own.
+    // Each scene is a run of the app of its own, in its language.
+    AppLanguage::use(scene.language);
     m_context = std::make_unique<AppContext>(
         AppContext::Options{.config = config,
                             .network = [pictures](QObject *owner) { return pictures->create(owner); },

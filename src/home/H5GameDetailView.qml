@@ -51,7 +51,7 @@ Rectangle {
             width: Math.min(implicitWidth, page.width - x - 65)
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
-            text: vc.gameModel.gamename
+            text: CatalogueText.shown(vc.gameModel.gamename)
             font.pixelSize: 14
             font.bold: true
             color: Theme.titleText
@@ -67,7 +67,7 @@ Rectangle {
             x: 80; y: Math.max(name.y + name.height, 30) + 8
             width: page.width - 90
             elide: Text.ElideRight
-            text: vc.gameModel.genrename + " | 即点即玩"
+            text: qsTr("%1 | 即点即玩").arg(CatalogueText.shown(vc.gameModel.genrename))
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -78,7 +78,7 @@ Rectangle {
             width: page.width - 20
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
-            text: vc.gameModel.gamedes
+            text: CatalogueText.shown(vc.gameModel.gamedes)
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -94,7 +94,7 @@ Rectangle {
             color: startArea.pressed ? "#fff0f0" : "white"
             Text {
                 anchors.centerIn: parent
-                text: "开始玩"
+                text: qsTr("开始玩")
                 font.pixelSize: 15
                 color: Theme.brand
             }
@@ -117,7 +117,7 @@ Rectangle {
             x: 10; y: band.y + band.height
             height: 36
             verticalAlignment: Text.AlignVCenter
-            text: "大家都在玩"
+            text: qsTr("大家都在玩")
             font.pixelSize: 14
             color: Theme.secondaryText
         }

@@ -41,7 +41,7 @@ void HomeShare::shareClick(int tag)
         if (WXApi::isWXAppInstalled() && WXApi::isWXAppSupportApi())
             shareToWeChat(tag);
         else
-            ToolClass::alert(QString(), QStringLiteral("请先安装微信"), {QStringLiteral("确定")});
+            ToolClass::alert(QString(), tr("请先安装微信"), {tr("确定")});
         return;
     case ShareTargets::QQChat:
     case ShareTargets::QQSpace:

@@ -8,7 +8,7 @@ import Ovenda.Home
 Rectangle {
     id: home
     objectName: "homeView"
-    property string title: "游戏"
+    property string title: qsTr("游戏")
     property bool navigationBarHidden: true
     required property Navigator navigator
     readonly property alias vc: vc
@@ -56,7 +56,7 @@ Rectangle {
             Text {
                 x: 38
                 anchors.verticalCenter: parent.verticalCenter
-                text: "请输入关键字"
+                text: qsTr("请输入关键字")
                 font.pixelSize: 13
                 color: "#666666"
             }
@@ -84,7 +84,7 @@ Rectangle {
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: "分享"
+                text: qsTr("分享")
                 color: "white"
                 font.pixelSize: 13
             }
@@ -115,7 +115,7 @@ Rectangle {
         SegmentSwitch {
             objectName: "segmentSwitch"
             anchors.centerIn: parent
-            items: ["手游", "H5dov"]
+            items: [qsTr("手游"), "H5dov"]
             currentIndex: vc.segment
             onActivated: (index) => vc.changeSegment(index)
         }

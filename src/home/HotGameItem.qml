@@ -24,7 +24,7 @@ Item {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: item.gamename
+        text: CatalogueText.shown(item.gamename)
         font.pixelSize: 13
         color: Theme.secondaryText
     }

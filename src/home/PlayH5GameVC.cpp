@@ -1,5 +1,6 @@
 #include "PlayH5GameVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "app/platform/ToolClass.h"
 #include "service/ServerController.h"
 
@@ -76,9 +77,10 @@ void PlayH5GameVC::play(QWindow *window, bool pushed)
         return;
     QStringList arguments{QStringLiteral("--url"),      gameUrl(),
                           QStringLiteral("--geometry"), geometryText(window->geometry()),
-                          QStringLiteral("--over"),     QString::number(window->winId())};
+                          QStringLiteral("--over"),     QString::number(window->winId()),
+                          QStringLiteral("--lang"),     AppLanguage::name(AppLanguage::current())};
     if (pushed)
-        arguments << QStringLiteral("--title") << m_gameModel.gamename;
+        arguments << QStringLiteral("--title") << AppLanguage::shown(m_gameModel.gamename);
 
     m_player = std::make_unique<QProcess>();
     m_player->setProcessChannelMode(QProcess::ForwardedChannels);
@@ -111,7 +113,7 @@ void PlayH5GameVC::ended(bool left)
         m_hidden = nullptr;
     }
     if (!left)
-        ToolClass::showMessage(QStringLiteral("游戏已退出"));
+        ToolClass::showMessage(tr("游戏已退出"));
     // After the process has finished telling: closing may destroy this screen and its process.
     QMetaObject::invokeMethod(this, &PlayH5GameVC::closePlayer, Qt::QueuedConnection);
 }

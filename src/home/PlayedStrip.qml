@@ -16,7 +16,7 @@ Rectangle {
         x: 10
         height: 30
         verticalAlignment: Text.AlignVCenter
-        text: "我玩过的："
+        text: qsTr("我玩过的：")
         font.pixelSize: 13
         color: Theme.brand
     }
@@ -27,7 +27,7 @@ Rectangle {
         height: 30
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        text: "点我清空"
+        text: qsTr("点我清空")
         font.pixelSize: 13
         color: "#666666"
         MouseArea {
@@ -67,7 +67,7 @@ Rectangle {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
-                text: played.gamename
+                text: CatalogueText.shown(played.gamename)
                 font.pixelSize: 13
                 color: "#666666"
             }

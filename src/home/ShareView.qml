@@ -10,10 +10,10 @@ Rectangle {
     id: panel
     property HomeShare delegete: null
     readonly property var targets: [
-        { label: "微信朋友圈", icon: "zbk_home_share1.png", tag: 101 },
-        { label: "微信", icon: "zbk_home_share2.png", tag: 102 },
-        { label: "手机QQ", icon: "zbk_home_share3.png", tag: 103 },
-        { label: "QQ空间", icon: "zbk_home_share4.png", tag: 104 }
+        { label: qsTr("微信朋友圈"), icon: "zbk_home_share1.png", tag: 101 },
+        { label: qsTr("微信"), icon: "zbk_home_share2.png", tag: 102 },
+        { label: qsTr("手机QQ"), icon: "zbk_home_share3.png", tag: 103 },
+        { label: qsTr("QQ空间"), icon: "zbk_home_share4.png", tag: 104 }
     ]
     height: 80
     color: "white"

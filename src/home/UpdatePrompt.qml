@@ -48,7 +48,7 @@ Item {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.brand }
             Text {
                 anchors.centerIn: parent
-                text: "版本更新"
+                text: qsTr("版本更新")
                 color: "white"
                 font.pixelSize: 18
             }
@@ -76,7 +76,7 @@ Item {
         }
         Repeater {
             model: [
-                { title: "立即更新", colour: "#ff5e3c", action: () => view.updateNow() },
+                { title: qsTr("立即更新"), colour: "#ff5e3c", action: () => view.updateNow() },
                 { title: view.secondTitle, colour: view.forced ? "#aaaaaa" : "#ff5e3c", action: () => view.nextUpdate() }
             ]
             delegate: Rectangle {

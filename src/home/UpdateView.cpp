@@ -53,7 +53,7 @@ bool UpdateView::forced() const
 
 QString UpdateView::secondTitle() const
 {
-    return forced() ? QStringLiteral("取消更新") : QStringLiteral("下次更新");
+    return forced() ? tr("取消更新") : tr("下次更新");
 }
 
 void UpdateView::updateNow()

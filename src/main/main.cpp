@@ -1,17 +1,23 @@
 #include "AppWindow.h"
+#include "Installation.h"
 #include "ProgramPlugins.h"
 #include "app/kit/CachedNetworkFactory.h"
+#include "app/platform/AppLanguage.h"
+#include "app/platform/SingleInstance.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstFrameReport.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <cstdio>
 
 namespace {
-constexpr auto Usage = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH]\n";
+constexpr auto Usage
+    = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH] [--lang zh_CN|zh_TW|zh_HK|en]\n";
 
 // "--screen WxH" in points; 375 × 667 when absent.
 bool takeScreen(QStringList &args, QSize *screen, QString *error)
@@ -30,6 +36,34 @@ bool takeScreen(QStringList &args, QSize *screen, QString *error)
     *screen = QSize(match.captured(1).toInt(), match.captured(2).toInt());
     return true;
 }
+
+// "--lang NAME" over the system's languages.
+bool takeLanguage(QStringList &args, AppLanguage::Language *language, QString *error)
+{
+    *language = AppLanguage::fromSystem(QLocale::system().uiLanguages());
+    const qsizetype at = args.indexOf(QStringLiteral("--lang"));
+    if (at < 0)
+        return true;
+    const QString value = args.value(at + 1);
+    args.remove(at, qMin<qsizetype>(2, args.size() - at));
+    const auto chosen = AppLanguage::parse(value);
+    if (!chosen) {
+        *error = QStringLiteral("--lang needs zh_CN, zh_TW, zh_HK or en; got \"%1\"").arg(value);
+        return false;
+    }
+    *language = *chosen;
+    return true;
+}
+
+// Raises the window, also out of the minimised state, for a second start.
+void bringForward(QWindow *window)
+{
+    if (window->windowStates() & Qt::WindowMinimized)
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
 } // namespace
 
 int main(int argc, char *argv[])
@@ -39,21 +73,37 @@ int main(int argc, char *argv[])
     FirstFrameReport::mark("app");
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ovenda.Ovenda"));
 
     QStringList args = app.arguments();
     AppConfig config = AppConfig::defaults();
     QString error = config.takeOptions(args);
     args.removeFirst(); // the program
     QSize screen;
-    if (error.isEmpty() && takeScreen(args, &screen, &error) && !args.isEmpty())
+    AppLanguage::Language language = AppLanguage::Language::SimplifiedChinese;
+    if (error.isEmpty() && takeScreen(args, &screen, &error) && takeLanguage(args, &language, &error)
+        && !args.isEmpty())
         error = QStringLiteral("unknown argument: %1").arg(args.constFirst());
     if (!error.isEmpty()) {
         std::fprintf(stderr, "ovenda: %s\n%s", qPrintable(error), Usage);
         return 2;
     }
 
+    // A second start on the same data raises the running app's window and ends.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!instance.claim()) {
+        if (instance.askRunningToRaise())
+            return 0;
+        std::fprintf(stderr, "ovenda: another ovenda uses this data directory but does not answer\n");
+        return 1;
+    }
+    if (!instance.errorString().isEmpty())
+        std::fprintf(stderr, "ovenda: %s\n", qPrintable(instance.errorString()));
+    AppLanguage::use(language);
+
     CachedNetworkFactory pictures;
     AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});
+    reportInstallation(context.config());
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setNetworkAccessManagerFactory(&pictures);
@@ -68,6 +118,10 @@ int main(int argc, char *argv[])
         return 1;
     }
     context.reminders().start(); // after start-up has made the database's tables
+    QObject::connect(&instance, &SingleInstance::raiseRequested, launch.window(), [&launch] {
+        qCInfo(lcStart) << "a second start asked for the window";
+        bringForward(launch.window());
+    });
     if (FirstFrameReport::requested())
         FirstFrameReport::attach(launch.window()); // the first frame comes once the loop runs
     return QGuiApplication::exec();

@@ -12,9 +12,8 @@ H5PlayerVC::H5PlayerVC(QObject *parent)
 void H5PlayerVC::backTapped()
 {
     const QPointer<H5PlayerVC> self(this);
-    ToolClass::alert(QStringLiteral("提示"), QStringLiteral("您确定要退出游戏吗？"),
-                     {QStringLiteral("执意离去"), QStringLiteral("再玩会儿")}, [self](int action) {
-                         if (action == 0 && self)
-                             Q_EMIT self->leave();
-                     });
+    ToolClass::alert(tr("提示"), tr("您确定要退出游戏吗？"), {tr("执意离去"), tr("再玩会儿")}, [self](int action) {
+        if (action == 0 && self)
+            Q_EMIT self->leave();
+    });
 }

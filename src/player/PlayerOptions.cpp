@@ -39,6 +39,12 @@ PlayerOptions PlayerOptions::parse(const QStringList &arguments, QString *error)
             }
         } else if (name == QLatin1String("--title")) {
             options.title = value;
+        } else if (name == QLatin1String("--lang")) {
+            options.language = AppLanguage::parse(value);
+            if (!options.language) {
+                *error = QStringLiteral("--lang needs zh_CN, zh_TW, zh_HK or en; got \"%1\"").arg(value);
+                return options;
+            }
         } else {
             *error = QStringLiteral("unknown argument: %1").arg(name);
             return options;

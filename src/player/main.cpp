@@ -5,6 +5,7 @@
 #include "QuitOnTerminate.h"
 
 #include <QGuiApplication>
+#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    AppLanguage::use(options.language.value_or(AppLanguage::fromSystem(QLocale::system().uiLanguages())));
     QuitOnTerminate quitOnTerminate;
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -82,7 +82,7 @@ std::optional<QJsonValue> standIn(const QString &keptAs)
     QJsonValue value;
     const bool usable = kept && Json::parseValue(*kept, &value, nullptr);
     if (!(usable && alreadyShowing))
-        UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+        UserFeedback::current().toast(QCoreApplication::translate("HTTP", HTTP::NetworkToast));
     return usable ? std::optional(value) : std::nullopt;
 }
 
@@ -126,7 +126,7 @@ void finish(QNetworkReply *reply, const Ending &ending)
             ending.success(*stored);
     } else if (status != 200) {
         qCInfo(lcHttp) << "exchange failed:" << status << reply->errorString();
-        UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+        UserFeedback::current().toast(QCoreApplication::translate("HTTP", HTTP::NetworkToast));
     } else {
         QJsonValue value;
         QString error;
@@ -137,7 +137,7 @@ void finish(QNetworkReply *reply, const Ending &ending)
         } else {
             if (callerAlive && ending.failure)
                 ending.failure(error);
-            UserFeedback::current().toast(QString::fromUtf8(HTTP::NetworkToast));
+            UserFeedback::current().toast(QCoreApplication::translate("HTTP", HTTP::NetworkToast));
         }
     }
     if (ending.activity)
@@ -148,7 +148,7 @@ void send(const QVariantMap &params, const QObject *context, SuccessBlock succes
           bool withOverlay, const QString &keptAs = {})
 {
     if (withOverlay)
-        UserFeedback::current().showLoading(QStringLiteral("加载中..."));
+        UserFeedback::current().showLoading(QCoreApplication::translate("HTTP", "加载中..."));
 
     QNetworkReply *reply = postToEndpoint(HTTP::formEncode(params));
     // Counted where it began, so a context replaced meanwhile never counts it as ended.
@@ -230,9 +230,9 @@ std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 
     qCInfo(lcHttp) << "synchronous exchange brought nothing:" << reply->errorString();
     UserFeedback::current().hideLoading();
-    UserFeedback::current().showAlert(QStringLiteral("获取网络数据失败"),
-                                      QStringLiteral("获取网络数据失败，请检查您的手机的网络。"),
-                                      {QStringLiteral("确定")});
+    UserFeedback::current().showAlert(QCoreApplication::translate("HTTP", "获取网络数据失败"),
+                                      QCoreApplication::translate("HTTP", "获取网络数据失败，请检查您的手机的网络。"),
+                                      {QCoreApplication::translate("HTTP", "确定")});
     return std::nullopt;
 }
 

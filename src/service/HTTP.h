@@ -44,7 +44,7 @@ public:
     using ManagerMaker = std::function<QNetworkAccessManager *(QObject *parent)>;
     static void setManagerMaker(ManagerMaker maker);
 
-    static constexpr auto NetworkToast = "获取网络数据失败，请检查您的网络";
+    static constexpr auto NetworkToast = QT_TRANSLATE_NOOP("HTTP", "获取网络数据失败，请检查您的网络");
 };
 
 // Tells observers (paged lists, the command-line caller, tests) that an asynchronous

@@ -247,6 +247,8 @@ private Q_SLOTS:
         vc.footerRefresh();
         QTRY_COMPARE(m_peer->requests.size(), 4);
         QCOMPARE(m_peer->requests.at(3).value(QStringLiteral("page")), QStringLiteral("4"));
+        // Its reply (three rows of the default) is in before the next load replaces the query.
+        QTRY_COMPARE(vc.gameAry()->count(), 6);
 
         m_peer->respond(QStringLiteral("gamelist"), Response::refused(QStringLiteral("参数错误")));
         vc.headerRefresh();

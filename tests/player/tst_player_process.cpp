@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
+#include "app/platform/AppLanguage.h"
 #include "home/HomeVC.h"
 #include "home/PlayH5GameVC.h"
 #include "store/AppSettings.h"
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void cleanup()
     {
         QTRY_VERIFY_WITH_TIMEOUT(runningPlayers().isEmpty(), PlayerStartMs);
+        AppLanguage::use(AppLanguage::Language::SimplifiedChinese);
         m_peer.reset();
         m_env.reset();
     }
@@ -157,9 +159,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("pushed");
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("address");
-        QTest::newRow("presented, channel 8999") << false << QString() << "http://127.0.0.1:1/g.html?tgid=8599";
-        QTest::newRow("pushed, channel 1234") << true << "1234"
-                                              << "http://127.0.0.1:1/g.html?tgid=1534";
+        // The player speaks the app's language, and a pushed game's title is shown in it.
+        QTest::addColumn<AppLanguage::Language>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("presented, channel 8999") << false << QString() << "http://127.0.0.1:1/g.html?tgid=8599"
+                                                 << AppLanguage::Language::English << QString();
+        QTest::newRow("pushed, channel 1234")
+            << true << "1234"
+            << "http://127.0.0.1:1/g.html?tgid=1534" << AppLanguage::Language::SimplifiedChinese << "泡泡龙";
+        QTest::newRow("pushed, in Traditional") << true << QString() << "http://127.0.0.1:1/g.html?tgid=8599"
+                                                << AppLanguage::Language::TraditionalChinese << "泡泡龍";
     }
 
     void theAppHandsThePlayerTheAddressAndItsWindow()
@@ -167,7 +176,10 @@ private Q_SLOTS:
         QFETCH(bool, pushed);
         QFETCH(QString, channel);
         QFETCH(QString, address);
+        QFETCH(AppLanguage::Language, language);
+        QFETCH(QString, title);
         m_env->useChannel(channel);
+        QVERIFY(AppLanguage::use(language));
         Launched app(m_env->context());
         QVERIFY(app.launch->run());
         QVERIFY(QTest::qWaitForWindowExposed(app.window()));
@@ -180,7 +192,8 @@ private Q_SLOTS:
         QCOMPARE(option(arguments, QStringLiteral("--geometry")),
                  QStringLiteral("375x667+%1+%2").arg(place.x()).arg(place.y()));
         QCOMPARE(option(arguments, QStringLiteral("--over")), QString::number(app.window()->winId()));
-        QCOMPARE(option(arguments, QStringLiteral("--title")), pushed ? QStringLiteral("泡泡龙") : QString());
+        QCOMPARE(option(arguments, QStringLiteral("--title")), title);
+        QCOMPARE(option(arguments, QStringLiteral("--lang")), AppLanguage::name(language));
         QVERIFY2(!webEngineMapped(), "the web engine runs in the player alone");
 
         QTRY_VERIFY_WITH_TIMEOUT(playerIsSettled(pid), PlayerStartMs);

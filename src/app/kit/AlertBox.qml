@@ -75,7 +75,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: OverlayCenter.alertMessage
+                text: CatalogueText.shown(OverlayCenter.alertMessage)
                 visible: text.length > 0
                 font.pixelSize: 13
                 color: "black"

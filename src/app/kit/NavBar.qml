@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 
 // The red navigation bar: white title, a white back arrow without a title.
 Rectangle {
@@ -19,7 +20,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: bar.title
+        text: CatalogueText.shown(bar.title)
         color: "white"
         font.pixelSize: 18
         font.bold: true

@@ -28,7 +28,7 @@ ListView {
         visible: list.verticalOvershoot < 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.max(4, -list.verticalOvershoot / 2 - 8)
-        text: list.pullingDown ? "松开立即刷新" : "下拉刷新"
+        text: list.pullingDown ? qsTr("松开立即刷新") : qsTr("下拉刷新")
         color: "#999999"
         font.pixelSize: 13
     }
@@ -38,7 +38,7 @@ ListView {
         visible: list.verticalOvershoot > 0
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.height - Math.max(20, list.verticalOvershoot / 2 + 8)
-        text: list.complete ? "没有更多了" : list.pullingUp ? "松开立即加载" : "上拉加载更多"
+        text: list.complete ? qsTr("没有更多了") : list.pullingUp ? qsTr("松开立即加载") : qsTr("上拉加载更多")
         color: "#999999"
         font.pixelSize: 13
     }

@@ -2,13 +2,14 @@
 
 #include "service/Installed.h"
 
-namespace {
-const QString IdleTitle = QStringLiteral("验证码");
-} // namespace
+QString SmsCountdown::idleTitle()
+{
+    return tr("验证码");
+}
 
 SmsCountdown::SmsCountdown(QObject *parent)
     : QObject(parent)
-    , m_title(IdleTitle)
+    , m_title(idleTitle())
 {
     setTickSource(std::make_unique<SecondTicker>());
 }
@@ -57,13 +58,13 @@ void SmsCountdown::countDown()
     // The tick that lowers the counter to 0 shows "验证码" at once; "1秒" would never be seen.
     const int shown = m_counter--;
     if (m_counter > 0) {
-        setButton(QStringLiteral("%1秒").arg(shown), false, 0.4);
+        setButton(tr("%1秒").arg(shown), false, 0.4);
         return;
     }
     m_counter = Start;
     m_running = false;
     m_ticks->stop();
-    setButton(IdleTitle, true, 1.0);
+    setButton(idleTitle(), true, 1.0);
 }
 
 void SmsCountdown::setButton(const QString &title, bool enabled, qreal opacity)

@@ -47,6 +47,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The button's text while no countdown runs.
+    [[nodiscard]] static QString idleTitle();
     void setButton(const QString &title, bool enabled, qreal opacity);
 
     std::unique_ptr<TickSource> m_ticks;

@@ -1,5 +1,6 @@
 #include "OpeningReminders.h"
 
+#include "app/platform/AppLanguage.h"
 #include "app/platform/DesktopNotifier.h"
 #include "app/platform/ToolClass.h"
 #include "service/Installed.h"
@@ -68,14 +69,14 @@ void OpeningReminders::toggle(const Opening &opening)
     DBHelper database;
     if (m_openings.remove(opening.key)) {
         ReminderTable(database).removeReminder(opening.key);
-        ToolClass::showMessage(QStringLiteral("已取消开服提醒"));
+        ToolClass::showMessage(tr("已取消开服提醒"));
     } else if (opening.time <= m_clock->currentSecsSinceEpoch()) {
-        ToolClass::showMessage(QStringLiteral("该服已开服"));
+        ToolClass::showMessage(tr("该服已开服"));
         return;
     } else {
         ReminderTable(database).addReminder(opening.key, opening.gamename, opening.serverid, opening.time);
         m_openings.insert(opening.key, opening);
-        ToolClass::showMessage(QStringLiteral("已设置开服提醒"));
+        ToolClass::showMessage(tr("已设置开服提醒"));
     }
     database.close();
     Q_EMIT changed();
@@ -108,9 +109,10 @@ void OpeningReminders::check()
         for (const Opening &opening : std::as_const(due)) {
             ReminderTable(database).removeReminder(opening.key);
             m_openings.remove(opening.key);
-            const QString text = QStringLiteral("《%1》%2服 已开服").arg(opening.gamename, opening.serverid);
+            // The desktop shows the notification as it is: the game's name in the reader's script.
+            const QString text = tr("《%1》%2服 已开服").arg(AppLanguage::shown(opening.gamename), opening.serverid);
             ToolClass::showMessage(text);
-            DesktopNotifier::notify(QStringLiteral("开服提醒"), text);
+            DesktopNotifier::notify(tr("开服提醒"), text);
         }
         database.close();
         Q_EMIT changed();

@@ -1,6 +1,7 @@
 #include "AppLaunch.h"
 
 #include "AppContext.h"
+#include "WindowPlacement.h"
 #include "app/social/WXApi.h"
 #include "store/AppSettings.h"
 #include "store/UserHelper.h"
@@ -18,6 +19,8 @@ AppLaunch::AppLaunch(AppContext &context, QQmlApplicationEngine *engine, const Q
 {
 }
 
+AppLaunch::~AppLaunch() = default;
+
 bool AppLaunch::run()
 {
     m_engine->load(m_windowUrl);
@@ -26,6 +29,7 @@ bool AppLaunch::run()
     if (!m_window)
         return false;
     m_window->resize(m_screen);
+    m_placement = std::make_unique<WindowPlacement>(m_window, m_screen);
     reach(QStringLiteral("window"));
 
     // Written at once, so the guide shows at most once even if it is left unfinished.

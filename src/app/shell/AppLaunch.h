@@ -6,14 +6,16 @@
 #include <QSize>
 #include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class AppContext;
+class WindowPlacement;
 class QQmlApplicationEngine;
 
 // Start-up, in order: create the window (`window`, a Main given the program's screens),
 // pick its root (the guide on the first start, the tabs otherwise), prepare the database
 // and restore the session (a remembered user is logged in again, synchronously), register
-// with WeChat, and only then show the window.
+// with WeChat, and only then show the window, where and as large as the user left it.
 class AppLaunch : public QObject
 {
     Q_OBJECT
@@ -21,12 +23,15 @@ class AppLaunch : public QObject
 public:
     AppLaunch(AppContext &context, QQmlApplicationEngine *engine, const QUrl &window, QSize screen,
               QObject *parent = nullptr);
+    ~AppLaunch() override;
 
     // False when the window could not be created.
     bool run();
 
     [[nodiscard]] QStringList steps() const { return m_steps; }
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    // The window's position and zoom; null until the window is created.
+    [[nodiscard]] WindowPlacement *placement() const { return m_placement.get(); }
 
 Q_SIGNALS:
     void stepReached(const QString &step);
@@ -39,5 +44,6 @@ private:
     QUrl m_windowUrl;
     QSize m_screen;
     QPointer<QQuickWindow> m_window;
+    std::unique_ptr<WindowPlacement> m_placement;
     QStringList m_steps;
 };

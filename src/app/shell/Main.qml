@@ -11,56 +11,69 @@ Window {
     required property Screens screens
     property bool showGuide: false
     property bool started: false     // set by start-up just before the window shows
+    property real zoom: 1            // set by the window's placement (Ctrl+= / Ctrl+- / Ctrl+0)
     readonly property alias mainView: tabsLoader.item
     visible: false
     color: "white"
     title: "Ovenda"
 
-    // The guide shows on the first start only, so its page is loaded by address when needed.
-    Loader {
-        id: guideLoader
-        anchors.fill: parent
-        enabled: !OverlayCenter.alertVisible // an alert keeps the keyboard to itself
-        active: window.showGuide
-        source: "FirstView.qml"
-    }
-    Connections {
-        target: guideLoader.item
-        function onFinished() { tabsLoader.present() }
-    }
+    // The phone's screen, laid out at its size in points and drawn `zoom` times larger.
+    Item {
+        id: phone
+        objectName: "phone"
+        width: window.width / window.zoom
+        height: window.height / window.zoom
+        scale: window.zoom
+        transformOrigin: Item.TopLeft
 
-    Loader {
-        id: tabsLoader
-        objectName: "tabsLoader"
-        width: parent.width
-        height: parent.height
-        enabled: !OverlayCenter.alertVisible
-        // The tabs are built once the window shows, after start-up has restored the session.
-        active: window.started && !window.showGuide
-        y: 0
-        function present() {
-            y = window.height
-            active = true
-            presentAnimation.start()
+        // The guide shows on the first start only, so its page is loaded by address when needed.
+        Loader {
+            id: guideLoader
+            anchors.fill: parent
+            enabled: !OverlayCenter.alertVisible // an alert keeps the keyboard to itself
+            active: window.showGuide
+            source: "FirstView.qml"
         }
-        // qmllint disable unqualified
-        sourceComponent: MainView { screens: window.screens }
-        // qmllint enable unqualified
-        NumberAnimation {
-            id: presentAnimation
-            target: tabsLoader
-            property: "y"
-            to: 0
-            duration: 300
-            easing.type: Easing.OutCubic
+        Connections {
+            target: guideLoader.item
+            function onFinished() { tabsLoader.present() }
+        }
+
+        Loader {
+            id: tabsLoader
+            objectName: "tabsLoader"
+            width: parent.width
+            height: parent.height
+            enabled: !OverlayCenter.alertVisible
+            // The tabs are built once the window shows, after start-up has restored the session.
+            active: window.started && !window.showGuide
+            y: 0
+            function present() {
+                y = phone.height
+                active = true
+                presentAnimation.start()
+            }
+            // qmllint disable unqualified
+            sourceComponent: MainView { screens: window.screens }
+            // qmllint enable unqualified
+            NumberAnimation {
+                id: presentAnimation
+                target: tabsLoader
+                property: "y"
+                to: 0
+                duration: 300
+                easing.type: Easing.OutCubic
+            }
+        }
+
+        OverlayLayer {
+            anchors.fill: parent
+            z: 1000
         }
     }
 
-    OverlayLayer {
-        anchors.fill: parent
-        z: 1000
-    }
-
+    // Over the zoomed phone, in the window's own points: the focus ring is drawn where the
+    // focused control is shown.
     KeyboardLayer {
         anchors.fill: parent
         z: 2000

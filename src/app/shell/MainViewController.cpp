@@ -9,8 +9,7 @@ MainViewController::MainViewController(QObject *parent)
 
 QVariantList MainViewController::tabs()
 {
-    static const QStringList titles{QStringLiteral("游戏"), QStringLiteral("开服"), QStringLiteral("搜索"),
-                                    QStringLiteral("我的")};
+    const QStringList titles{tr("游戏"), tr("开服"), tr("搜索"), tr("我的")};
     static const QStringList images{QStringLiteral("game"), QStringLiteral("server"), QStringLiteral("search"),
                                     QStringLiteral("mine")};
     QVariantList tabs;

@@ -3,6 +3,8 @@
 #include "SocialBackend.h"
 #include "app/platform/ToolClass.h"
 
+#include <QCoreApplication>
+
 TencentOAuth::TencentOAuth(const QString &appId, QObject *parent)
     : QObject(parent)
     , m_appId(appId)
@@ -19,17 +21,17 @@ std::optional<QString> QQApiInterface::messageForResult(int code)
 {
     switch (code) {
     case -1:
-        return QStringLiteral("发送失败");
+        return QCoreApplication::translate("QQApiInterface", "发送失败");
     case 1:
-        return QStringLiteral("未安装手Q");
+        return QCoreApplication::translate("QQApiInterface", "未安装手Q");
     case 2:
-        return QStringLiteral("API接口不支持");
+        return QCoreApplication::translate("QQApiInterface", "API接口不支持");
     case 3:
     case 4:
     case 5:
-        return QStringLiteral("发送参数错误");
+        return QCoreApplication::translate("QQApiInterface", "发送参数错误");
     case 6:
-        return QStringLiteral("App未注册");
+        return QCoreApplication::translate("QQApiInterface", "App未注册");
     default:
         return std::nullopt;
     }
@@ -39,6 +41,6 @@ int QQApiInterface::sendReqAndReport(const SendMessageToQQReq &request)
 {
     const int code = sendReq(request);
     if (const auto message = messageForResult(code))
-        ToolClass::alert(QStringLiteral("Error"), *message, {QStringLiteral("取消")});
+        ToolClass::alert(QStringLiteral("Error"), *message, {QCoreApplication::translate("QQApiInterface", "取消")});
     return code;
 }

@@ -1,0 +1,757 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>BondPhoneVC</name>
+    <message>
+        <source>绑定手机</source>
+        <translation>Bind phone</translation>
+    </message>
+    <message>
+        <source>绑定成功</source>
+        <translation>Phone bound</translation>
+    </message>
+</context>
+<context>
+    <name>BondPhoneView</name>
+    <message>
+        <source>手机号：</source>
+        <translation>Phone:</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>Enter your phone number</translation>
+    </message>
+    <message>
+        <source>验证码：</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter the code</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>Bind</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePsdVC</name>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>两次输入的新密码不一致</source>
+        <translation>The new passwords do not match</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>Password changed</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePsdView</name>
+    <message>
+        <source>当前密码：</source>
+        <translation>Current:</translation>
+    </message>
+    <message>
+        <source>请输入当前密码</source>
+        <translation>Enter your current password</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>New:</translation>
+    </message>
+    <message>
+        <source>请输入您的新密码</source>
+        <translation>Enter your new password</translation>
+    </message>
+    <message>
+        <source>再次确认：</source>
+        <translation>Confirm:</translation>
+    </message>
+    <message>
+        <source>请输入再次输入您的新密码</source>
+        <translation>Enter your new password again</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+</context>
+<context>
+    <name>CodeRequest</name>
+    <message>
+        <source>短信已发送，请注意查收!</source>
+        <translation>Code sent by SMS. Please check your messages.</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetPsdVC</name>
+    <message>
+        <source>找回密码</source>
+        <translation>Recover password</translation>
+    </message>
+    <message>
+        <source>密码已找回，请重新登录！</source>
+        <translation>Password reset. Please log in again.</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetPsdView</name>
+    <message>
+        <source>tips：只有绑定手机号的账号才可以找回密码哦！</source>
+        <translation>Tip: only accounts with a bound phone can recover their password.</translation>
+    </message>
+    <message>
+        <source>您的账号：</source>
+        <translation>Account:</translation>
+    </message>
+    <message>
+        <source>请输入您的用户名</source>
+        <translation>Enter your user name</translation>
+    </message>
+    <message>
+        <source>验证码：</source>
+        <translation>Code:</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>Enter the code</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>New:</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>Enter a new password</translation>
+    </message>
+    <message>
+        <source>重置密码</source>
+        <translation>Reset password</translation>
+    </message>
+</context>
+<context>
+    <name>GameDetailView</name>
+    <message>
+        <source>暂无游戏信息</source>
+        <translation>No game information yet</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>相关礼包</source>
+        <translation>Gift packs</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>下载</source>
+        <translation>Get</translation>
+    </message>
+</context>
+<context>
+    <name>GameRowCell</name>
+    <message>
+        <source>%1折</source>
+        <translation>%1/10</translation>
+    </message>
+</context>
+<context>
+    <name>GetGiftVC</name>
+    <message>
+        <source>游戏礼包</source>
+        <translation>Gift packs</translation>
+    </message>
+</context>
+<context>
+    <name>GiftClaim</name>
+    <message>
+        <source>您还没有登录，请登录后在来领取吧！</source>
+        <translation>You are not logged in. Please log in to claim it.</translation>
+    </message>
+    <message>
+        <source>礼包领取成功，兑换码---</source>
+        <translation>Gift pack claimed. Code: </translation>
+    </message>
+</context>
+<context>
+    <name>GiftView</name>
+    <message>
+        <source>领取</source>
+        <translation>Claim</translation>
+    </message>
+</context>
+<context>
+    <name>H5GameDetailView</name>
+    <message>
+        <source>%1 | 即点即玩</source>
+        <translation>%1 | Play now</translation>
+    </message>
+    <message>
+        <source>开始玩</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>大家都在玩</source>
+        <translation>Popular</translation>
+    </message>
+</context>
+<context>
+    <name>H5GameRow</name>
+    <message>
+        <source>开始</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
+    <name>H5PlayerVC</name>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>您确定要退出游戏吗？</source>
+        <translation>Leave the game?</translation>
+    </message>
+    <message>
+        <source>执意离去</source>
+        <translation>Leave</translation>
+    </message>
+    <message>
+        <source>再玩会儿</source>
+        <translation>Keep playing</translation>
+    </message>
+</context>
+<context>
+    <name>HTTP</name>
+    <message>
+        <source>加载中...</source>
+        <translation>Loading…</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败</source>
+        <translation>Network error</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败，请检查您的手机的网络。</source>
+        <translation>Could not load data. Please check your network connection.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败，请检查您的网络</source>
+        <translation>Could not load data. Please check your network.</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShare</name>
+    <message>
+        <source>请先安装微信</source>
+        <translation>Please install WeChat first.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>HomeView</name>
+    <message>
+        <source>游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>请输入关键字</source>
+        <translation>Search games</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>Share</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>Mobile</translation>
+    </message>
+</context>
+<context>
+    <name>LoginView</name>
+    <message>
+        <source>请输入账户名</source>
+        <translation>User name</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>Sign up</translation>
+    </message>
+    <message>
+        <source>忘记密码？</source>
+        <translation>Forgot password?</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>请再次输入密码</source>
+        <translation>Password again</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewController</name>
+    <message>
+        <source>游戏</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>开服</source>
+        <translation>Servers</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Me</translation>
+    </message>
+</context>
+<context>
+    <name>MineVC</name>
+    <message>
+        <source>未登录</source>
+        <translation>Not logged in</translation>
+    </message>
+    <message>
+        <source>未绑定</source>
+        <translation>No phone bound</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>Me</translation>
+    </message>
+    <message>
+        <source>当前版本：%1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>Phone bound</translation>
+    </message>
+    <message>
+        <source>钱包功能即将推出，请耐心等待</source>
+        <translation>The wallet is coming soon. Thank you for your patience.</translation>
+    </message>
+    <message>
+        <source>您还未登录账号，请先登录在修改密码！</source>
+        <translation>Please log in before changing your password.</translation>
+    </message>
+    <message>
+        <source>您还未登录账号，请先登录在绑定手机号！</source>
+        <translation>Please log in before binding a phone.</translation>
+    </message>
+    <message>
+        <source>您已绑定手机号！无需重新绑定</source>
+        <translation>Your phone is already bound.</translation>
+    </message>
+    <message>
+        <source>清理缓存(%1M)</source>
+        <translation>Clear cache (%1 MB)</translation>
+    </message>
+    <message>
+        <source>清理缓存(%1K)</source>
+        <translation>Clear cache (%1 KB)</translation>
+    </message>
+    <message>
+        <source>无法打开QQ，请安装QQ后再联系客服</source>
+        <translation>Cannot open QQ. Please install QQ to contact support.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+    <message>
+        <source>确认退出吗？</source>
+        <translation>Log out?</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>MineView</name>
+    <message>
+        <source>我的钱包</source>
+        <translation>My wallet</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>绑定手机</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>我的礼包</source>
+        <translation>My gift packs</translation>
+    </message>
+    <message>
+        <source>清理缓存</source>
+        <translation>Clear cache</translation>
+    </message>
+    <message>
+        <source>礼包领取</source>
+        <translation>Gift packs</translation>
+    </message>
+    <message>
+        <source>意见反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>MyGiftCell</name>
+    <message>
+        <source>已过期</source>
+        <translation>Expired</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>Copy</translation>
+    </message>
+</context>
+<context>
+    <name>MyGiftVC</name>
+    <message>
+        <source>我的礼包</source>
+        <translation>My gift packs</translation>
+    </message>
+    <message>
+        <source>激活码已复制到剪切板</source>
+        <translation>Code copied to the clipboard</translation>
+    </message>
+    <message>
+        <source>礼包有效期：</source>
+        <translation>Valid until: </translation>
+    </message>
+    <message>
+        <source>激活码：</source>
+        <translation>Code: </translation>
+    </message>
+</context>
+<context>
+    <name>OpenServerView</name>
+    <message>
+        <source>开服</source>
+        <translation>Servers</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>今日开服</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>明日开服</source>
+        <translation>Tomorrow</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningReminders</name>
+    <message>
+        <source>已取消开服提醒</source>
+        <translation>Reminder cancelled</translation>
+    </message>
+    <message>
+        <source>该服已开服</source>
+        <translation>This server is already open</translation>
+    </message>
+    <message>
+        <source>已设置开服提醒</source>
+        <translation>Reminder set</translation>
+    </message>
+    <message>
+        <source>《%1》%2服 已开服</source>
+        <translation>%1: server %2 is now open</translation>
+    </message>
+    <message>
+        <source>开服提醒</source>
+        <translation>Server opening</translation>
+    </message>
+</context>
+<context>
+    <name>OperServerCell</name>
+    <message>
+        <source>%1服</source>
+        <translation>Server %1</translation>
+    </message>
+</context>
+<context>
+    <name>PlayH5GameVC</name>
+    <message>
+        <source>游戏已退出</source>
+        <translation>The game has ended</translation>
+    </message>
+</context>
+<context>
+    <name>PlayedStrip</name>
+    <message>
+        <source>我玩过的：</source>
+        <translation>Played:</translation>
+    </message>
+    <message>
+        <source>点我清空</source>
+        <translation>Clear</translation>
+    </message>
+</context>
+<context>
+    <name>QQApiInterface</name>
+    <message>
+        <source>发送失败</source>
+        <translation>Sending failed</translation>
+    </message>
+    <message>
+        <source>未安装手Q</source>
+        <translation>QQ is not installed</translation>
+    </message>
+    <message>
+        <source>API接口不支持</source>
+        <translation>Not supported by this QQ</translation>
+    </message>
+    <message>
+        <source>发送参数错误</source>
+        <translation>Invalid share request</translation>
+    </message>
+    <message>
+        <source>App未注册</source>
+        <translation>App not registered</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshableList</name>
+    <message>
+        <source>松开立即刷新</source>
+        <translation>Release to refresh</translation>
+    </message>
+    <message>
+        <source>下拉刷新</source>
+        <translation>Pull to refresh</translation>
+    </message>
+    <message>
+        <source>没有更多了</source>
+        <translation>No more</translation>
+    </message>
+    <message>
+        <source>松开立即加载</source>
+        <translation>Release to load more</translation>
+    </message>
+    <message>
+        <source>上拉加载更多</source>
+        <translation>Pull up to load more</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBox</name>
+    <message>
+        <source>请输入搜索内容</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistoryPanel</name>
+    <message>
+        <source>清空历史</source>
+        <translation>Clear history</translation>
+    </message>
+</context>
+<context>
+    <name>SearchVC</name>
+    <message>
+        <source>没有更多了</source>
+        <translation>No more</translation>
+    </message>
+    <message>
+        <source>没有游戏类型分类</source>
+        <translation>No genres available</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>最新</source>
+        <translation>Newest</translation>
+    </message>
+    <message>
+        <source>折扣</source>
+        <translation>Discount</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>字母</source>
+        <translation>A–Z</translation>
+    </message>
+    <message>
+        <source>热门游戏：</source>
+        <translation>Popular games:</translation>
+    </message>
+</context>
+<context>
+    <name>ShareView</name>
+    <message>
+        <source>微信朋友圈</source>
+        <translation>Moments</translation>
+    </message>
+    <message>
+        <source>微信</source>
+        <translation>WeChat</translation>
+    </message>
+    <message>
+        <source>手机QQ</source>
+        <translation>QQ</translation>
+    </message>
+    <message>
+        <source>QQ空间</source>
+        <translation>Qzone</translation>
+    </message>
+</context>
+<context>
+    <name>SmsCountdown</name>
+    <message>
+        <source>验证码</source>
+        <translation>Get code</translation>
+    </message>
+    <message>
+        <source>%1秒</source>
+        <translation>%1 s</translation>
+    </message>
+</context>
+<context>
+    <name>SortView</name>
+    <message>
+        <source>从高到低</source>
+        <translation>High to low</translation>
+    </message>
+    <message>
+        <source>从低到高</source>
+        <translation>Low to high</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestVC</name>
+    <message>
+        <source>意见反馈</source>
+        <translation>Feedback</translation>
+    </message>
+    <message>
+        <source>反馈内容过长，请精简后再提交</source>
+        <translation>Your feedback is too long. Please shorten it.</translation>
+    </message>
+    <message>
+        <source>提交成功</source>
+        <translation>Submitted</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestView</name>
+    <message>
+        <source>*联系方式（必填QQ号、手机号码）</source>
+        <translation>*Contact (required: QQ number and phone)</translation>
+    </message>
+    <message>
+        <source>请输入您的QQ号</source>
+        <translation>Your QQ number</translation>
+    </message>
+    <message>
+        <source>请输入您的手机号</source>
+        <translation>Your phone number</translation>
+    </message>
+    <message>
+        <source>*意见反馈（必填-至少20个字符）</source>
+        <translation>*Feedback (required, at least 20 characters)</translation>
+    </message>
+    <message>
+        <source>请输入您想提出的意见或建议。
+您的回馈是我们前进的动力。
+谢谢！</source>
+        <translation>Tell us your ideas or suggestions.
+Your feedback helps us improve.
+Thank you!</translation>
+    </message>
+    <message>
+        <source>还可输入 %1 字</source>
+        <translation>%1 characters left</translation>
+    </message>
+    <message>
+        <source>反馈内容过长，请精简后再提交</source>
+        <translation>Your feedback is too long. Please shorten it.</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>Submit</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePrompt</name>
+    <message>
+        <source>版本更新</source>
+        <translation>Update available</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>Update now</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateView</name>
+    <message>
+        <source>取消更新</source>
+        <translation>Cancel update</translation>
+    </message>
+    <message>
+        <source>下次更新</source>
+        <translation>Later</translation>
+    </message>
+</context>
+</TS>

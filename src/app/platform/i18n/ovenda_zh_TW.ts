@@ -1,0 +1,757 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
+<context>
+    <name>BondPhoneVC</name>
+    <message>
+        <source>绑定手机</source>
+        <translation>繫結手機</translation>
+    </message>
+    <message>
+        <source>绑定成功</source>
+        <translation>繫結成功</translation>
+    </message>
+</context>
+<context>
+    <name>BondPhoneView</name>
+    <message>
+        <source>手机号：</source>
+        <translation>手機號：</translation>
+    </message>
+    <message>
+        <source>请输入手机号</source>
+        <translation>請輸入手機號</translation>
+    </message>
+    <message>
+        <source>验证码：</source>
+        <translation>驗證碼：</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>繫結</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePsdVC</name>
+    <message>
+        <source>修改密码</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>两次输入的新密码不一致</source>
+        <translation>兩次輸入的新密碼不一致</translation>
+    </message>
+    <message>
+        <source>修改成功</source>
+        <translation>修改成功</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePsdView</name>
+    <message>
+        <source>当前密码：</source>
+        <translation>目前密碼：</translation>
+    </message>
+    <message>
+        <source>请输入当前密码</source>
+        <translation>請輸入目前密碼</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>新密碼：</translation>
+    </message>
+    <message>
+        <source>请输入您的新密码</source>
+        <translation>請輸入您的新密碼</translation>
+    </message>
+    <message>
+        <source>再次确认：</source>
+        <translation>再次確認：</translation>
+    </message>
+    <message>
+        <source>请输入再次输入您的新密码</source>
+        <translation>請再次輸入您的新密碼</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>提交</translation>
+    </message>
+</context>
+<context>
+    <name>CodeRequest</name>
+    <message>
+        <source>短信已发送，请注意查收!</source>
+        <translation>簡訊已傳送，請注意查收!</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetPsdVC</name>
+    <message>
+        <source>找回密码</source>
+        <translation>找回密碼</translation>
+    </message>
+    <message>
+        <source>密码已找回，请重新登录！</source>
+        <translation>密碼已找回，請重新登入！</translation>
+    </message>
+</context>
+<context>
+    <name>ForgetPsdView</name>
+    <message>
+        <source>tips：只有绑定手机号的账号才可以找回密码哦！</source>
+        <translation>tips：只有繫結手機號的帳號才可以找回密碼哦！</translation>
+    </message>
+    <message>
+        <source>您的账号：</source>
+        <translation>您的帳號：</translation>
+    </message>
+    <message>
+        <source>请输入您的用户名</source>
+        <translation>請輸入您的使用者名稱</translation>
+    </message>
+    <message>
+        <source>验证码：</source>
+        <translation>驗證碼：</translation>
+    </message>
+    <message>
+        <source>请输入验证码</source>
+        <translation>請輸入驗證碼</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>新密碼：</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>請輸入新密碼</translation>
+    </message>
+    <message>
+        <source>重置密码</source>
+        <translation>重置密碼</translation>
+    </message>
+</context>
+<context>
+    <name>GameDetailView</name>
+    <message>
+        <source>暂无游戏信息</source>
+        <translation>暫無遊戲資訊</translation>
+    </message>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+    <message>
+        <source>相关礼包</source>
+        <translation>相關禮包</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>下载</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>GameRowCell</name>
+    <message>
+        <source>%1折</source>
+        <translation>%1折</translation>
+    </message>
+</context>
+<context>
+    <name>GetGiftVC</name>
+    <message>
+        <source>游戏礼包</source>
+        <translation>遊戲禮包</translation>
+    </message>
+</context>
+<context>
+    <name>GiftClaim</name>
+    <message>
+        <source>您还没有登录，请登录后在来领取吧！</source>
+        <translation>您還沒有登入，請登入後再來領取吧！</translation>
+    </message>
+    <message>
+        <source>礼包领取成功，兑换码---</source>
+        <translation>禮包領取成功，兌換碼---</translation>
+    </message>
+</context>
+<context>
+    <name>GiftView</name>
+    <message>
+        <source>领取</source>
+        <translation>領取</translation>
+    </message>
+</context>
+<context>
+    <name>H5GameDetailView</name>
+    <message>
+        <source>%1 | 即点即玩</source>
+        <translation>%1 | 即點即玩</translation>
+    </message>
+    <message>
+        <source>开始玩</source>
+        <translation>開始玩</translation>
+    </message>
+    <message>
+        <source>大家都在玩</source>
+        <translation>大家都在玩</translation>
+    </message>
+</context>
+<context>
+    <name>H5GameRow</name>
+    <message>
+        <source>开始</source>
+        <translation>開始</translation>
+    </message>
+</context>
+<context>
+    <name>H5PlayerVC</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>您确定要退出游戏吗？</source>
+        <translation>您確定要退出遊戲嗎？</translation>
+    </message>
+    <message>
+        <source>执意离去</source>
+        <translation>執意離去</translation>
+    </message>
+    <message>
+        <source>再玩会儿</source>
+        <translation>再玩會兒</translation>
+    </message>
+</context>
+<context>
+    <name>HTTP</name>
+    <message>
+        <source>加载中...</source>
+        <translation>載入中...</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败</source>
+        <translation>取得網路資料失敗</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败，请检查您的手机的网络。</source>
+        <translation>取得網路資料失敗，請檢查您的手機的網路。</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+    <message>
+        <source>获取网络数据失败，请检查您的网络</source>
+        <translation>取得網路資料失敗，請檢查您的網路</translation>
+    </message>
+</context>
+<context>
+    <name>HomeShare</name>
+    <message>
+        <source>请先安装微信</source>
+        <translation>請先安裝微信</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>確定</translation>
+    </message>
+</context>
+<context>
+    <name>HomeView</name>
+    <message>
+        <source>游戏</source>
+        <translation>遊戲</translation>
+    </message>
+    <message>
+        <source>请输入关键字</source>
+        <translation>請輸入關鍵字</translation>
+    </message>
+    <message>
+        <source>分享</source>
+        <translation>分享</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>手遊</translation>
+    </message>
+</context>
+<context>
+    <name>LoginView</name>
+    <message>
+        <source>请输入账户名</source>
+        <translation>請輸入帳戶名</translation>
+    </message>
+    <message>
+        <source>请输入密码</source>
+        <translation>請輸入密碼</translation>
+    </message>
+    <message>
+        <source>注册</source>
+        <translation>註冊</translation>
+    </message>
+    <message>
+        <source>忘记密码？</source>
+        <translation>忘記密碼？</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>请再次输入密码</source>
+        <translation>請再次輸入密碼</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>MainViewController</name>
+    <message>
+        <source>游戏</source>
+        <translation>遊戲</translation>
+    </message>
+    <message>
+        <source>开服</source>
+        <translation>開服</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>我的</translation>
+    </message>
+</context>
+<context>
+    <name>MineVC</name>
+    <message>
+        <source>未登录</source>
+        <translation>未登入</translation>
+    </message>
+    <message>
+        <source>未绑定</source>
+        <translation>未繫結</translation>
+    </message>
+    <message>
+        <source>我的</source>
+        <translation>我的</translation>
+    </message>
+    <message>
+        <source>当前版本：%1</source>
+        <translation>目前版本：%1</translation>
+    </message>
+    <message>
+        <source>已绑定</source>
+        <translation>已繫結</translation>
+    </message>
+    <message>
+        <source>钱包功能即将推出，请耐心等待</source>
+        <translation>錢包功能即將推出，請耐心等待</translation>
+    </message>
+    <message>
+        <source>您还未登录账号，请先登录在修改密码！</source>
+        <translation>您還未登入帳號，請先登入再修改密碼！</translation>
+    </message>
+    <message>
+        <source>您还未登录账号，请先登录在绑定手机号！</source>
+        <translation>您還未登入帳號，請先登入再繫結手機號！</translation>
+    </message>
+    <message>
+        <source>您已绑定手机号！无需重新绑定</source>
+        <translation>您已繫結手機號！無需重新繫結</translation>
+    </message>
+    <message>
+        <source>清理缓存(%1M)</source>
+        <translation>清理快取(%1M)</translation>
+    </message>
+    <message>
+        <source>清理缓存(%1K)</source>
+        <translation>清理快取(%1K)</translation>
+    </message>
+    <message>
+        <source>无法打开QQ，请安装QQ后再联系客服</source>
+        <translation>無法開啟QQ，請安裝QQ後再聯絡客服</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>确认退出吗？</source>
+        <translation>確認退出嗎？</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确认</source>
+        <translation>確認</translation>
+    </message>
+</context>
+<context>
+    <name>MineView</name>
+    <message>
+        <source>我的钱包</source>
+        <translation>我的錢包</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>修改密碼</translation>
+    </message>
+    <message>
+        <source>绑定手机</source>
+        <translation>繫結手機</translation>
+    </message>
+    <message>
+        <source>我的礼包</source>
+        <translation>我的禮包</translation>
+    </message>
+    <message>
+        <source>清理缓存</source>
+        <translation>清理快取</translation>
+    </message>
+    <message>
+        <source>礼包领取</source>
+        <translation>禮包領取</translation>
+    </message>
+    <message>
+        <source>意见反馈</source>
+        <translation>意見回饋</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>登出</translation>
+    </message>
+</context>
+<context>
+    <name>MyGiftCell</name>
+    <message>
+        <source>已过期</source>
+        <translation>已過期</translation>
+    </message>
+    <message>
+        <source>复制</source>
+        <translation>複製</translation>
+    </message>
+</context>
+<context>
+    <name>MyGiftVC</name>
+    <message>
+        <source>我的礼包</source>
+        <translation>我的禮包</translation>
+    </message>
+    <message>
+        <source>激活码已复制到剪切板</source>
+        <translation>啟用碼已複製到剪貼簿</translation>
+    </message>
+    <message>
+        <source>礼包有效期：</source>
+        <translation>禮包有效期：</translation>
+    </message>
+    <message>
+        <source>激活码：</source>
+        <translation>啟用碼：</translation>
+    </message>
+</context>
+<context>
+    <name>OpenServerView</name>
+    <message>
+        <source>开服</source>
+        <translation>開服</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>手遊</translation>
+    </message>
+    <message>
+        <source>今日开服</source>
+        <translation>今日開服</translation>
+    </message>
+    <message>
+        <source>明日开服</source>
+        <translation>明日開服</translation>
+    </message>
+</context>
+<context>
+    <name>OpeningReminders</name>
+    <message>
+        <source>已取消开服提醒</source>
+        <translation>已取消開服提醒</translation>
+    </message>
+    <message>
+        <source>该服已开服</source>
+        <translation>該服已開服</translation>
+    </message>
+    <message>
+        <source>已设置开服提醒</source>
+        <translation>已設定開服提醒</translation>
+    </message>
+    <message>
+        <source>《%1》%2服 已开服</source>
+        <translation>《%1》%2服 已開服</translation>
+    </message>
+    <message>
+        <source>开服提醒</source>
+        <translation>開服提醒</translation>
+    </message>
+</context>
+<context>
+    <name>OperServerCell</name>
+    <message>
+        <source>%1服</source>
+        <translation>%1服</translation>
+    </message>
+</context>
+<context>
+    <name>PlayH5GameVC</name>
+    <message>
+        <source>游戏已退出</source>
+        <translation>遊戲已退出</translation>
+    </message>
+</context>
+<context>
+    <name>PlayedStrip</name>
+    <message>
+        <source>我玩过的：</source>
+        <translation>我玩過的：</translation>
+    </message>
+    <message>
+        <source>点我清空</source>
+        <translation>點我清空</translation>
+    </message>
+</context>
+<context>
+    <name>QQApiInterface</name>
+    <message>
+        <source>发送失败</source>
+        <translation>傳送失敗</translation>
+    </message>
+    <message>
+        <source>未安装手Q</source>
+        <translation>未安裝手Q</translation>
+    </message>
+    <message>
+        <source>API接口不支持</source>
+        <translation>API介面不支援</translation>
+    </message>
+    <message>
+        <source>发送参数错误</source>
+        <translation>傳送參數錯誤</translation>
+    </message>
+    <message>
+        <source>App未注册</source>
+        <translation>App未註冊</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>RefreshableList</name>
+    <message>
+        <source>松开立即刷新</source>
+        <translation>鬆開立即重新整理</translation>
+    </message>
+    <message>
+        <source>下拉刷新</source>
+        <translation>下拉重新整理</translation>
+    </message>
+    <message>
+        <source>没有更多了</source>
+        <translation>沒有更多了</translation>
+    </message>
+    <message>
+        <source>松开立即加载</source>
+        <translation>鬆開立即載入</translation>
+    </message>
+    <message>
+        <source>上拉加载更多</source>
+        <translation>上拉載入更多</translation>
+    </message>
+</context>
+<context>
+    <name>SearchBox</name>
+    <message>
+        <source>请输入搜索内容</source>
+        <translation>請輸入搜尋內容</translation>
+    </message>
+</context>
+<context>
+    <name>SearchHistoryPanel</name>
+    <message>
+        <source>清空历史</source>
+        <translation>清空歷史</translation>
+    </message>
+</context>
+<context>
+    <name>SearchVC</name>
+    <message>
+        <source>没有更多了</source>
+        <translation>沒有更多了</translation>
+    </message>
+    <message>
+        <source>没有游戏类型分类</source>
+        <translation>沒有遊戲類型分類</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+    <message>
+        <source>手游</source>
+        <translation>手遊</translation>
+    </message>
+    <message>
+        <source>最新</source>
+        <translation>最新</translation>
+    </message>
+    <message>
+        <source>折扣</source>
+        <translation>折扣</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>類型</translation>
+    </message>
+    <message>
+        <source>字母</source>
+        <translation>字母</translation>
+    </message>
+    <message>
+        <source>热门游戏：</source>
+        <translation>熱門遊戲：</translation>
+    </message>
+</context>
+<context>
+    <name>ShareView</name>
+    <message>
+        <source>微信朋友圈</source>
+        <translation>微信朋友圈</translation>
+    </message>
+    <message>
+        <source>微信</source>
+        <translation>微信</translation>
+    </message>
+    <message>
+        <source>手机QQ</source>
+        <translation>手機QQ</translation>
+    </message>
+    <message>
+        <source>QQ空间</source>
+        <translation>QQ空間</translation>
+    </message>
+</context>
+<context>
+    <name>SmsCountdown</name>
+    <message>
+        <source>验证码</source>
+        <translation>驗證碼</translation>
+    </message>
+    <message>
+        <source>%1秒</source>
+        <translation>%1秒</translation>
+    </message>
+</context>
+<context>
+    <name>SortView</name>
+    <message>
+        <source>从高到低</source>
+        <translation>從高到低</translation>
+    </message>
+    <message>
+        <source>从低到高</source>
+        <translation>從低到高</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestVC</name>
+    <message>
+        <source>意见反馈</source>
+        <translation>意見回饋</translation>
+    </message>
+    <message>
+        <source>反馈内容过长，请精简后再提交</source>
+        <translation>回饋內容過長，請精簡後再提交</translation>
+    </message>
+    <message>
+        <source>提交成功</source>
+        <translation>提交成功</translation>
+    </message>
+</context>
+<context>
+    <name>SuggestView</name>
+    <message>
+        <source>*联系方式（必填QQ号、手机号码）</source>
+        <translation>*聯絡方式（必填QQ號、手機號碼）</translation>
+    </message>
+    <message>
+        <source>请输入您的QQ号</source>
+        <translation>請輸入您的QQ號</translation>
+    </message>
+    <message>
+        <source>请输入您的手机号</source>
+        <translation>請輸入您的手機號</translation>
+    </message>
+    <message>
+        <source>*意见反馈（必填-至少20个字符）</source>
+        <translation>*意見回饋（必填-至少20個字元）</translation>
+    </message>
+    <message>
+        <source>请输入您想提出的意见或建议。
+您的回馈是我们前进的动力。
+谢谢！</source>
+        <translation>請輸入您想提出的意見或建議。
+您的回饋是我們前進的動力。
+謝謝！</translation>
+    </message>
+    <message>
+        <source>还可输入 %1 字</source>
+        <translation>還可輸入 %1 字</translation>
+    </message>
+    <message>
+        <source>反馈内容过长，请精简后再提交</source>
+        <translation>回饋內容過長，請精簡後再提交</translation>
+    </message>
+    <message>
+        <source>提交</source>
+        <translation>提交</translation>
+    </message>
+</context>
+<context>
+    <name>UpdatePrompt</name>
+    <message>
+        <source>版本更新</source>
+        <translation>版本更新</translation>
+    </message>
+    <message>
+        <source>立即更新</source>
+        <translation>立即更新</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateView</name>
+    <message>
+        <source>取消更新</source>
+        <translation>取消更新</translation>
+    </message>
+    <message>
+        <source>下次更新</source>
+        <translation>下次更新</translation>
+    </message>
+</context>
+</TS>

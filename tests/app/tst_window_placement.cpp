@@ -1,0 +1,155 @@
+// The window's zoom (Ctrl+= / Ctrl+- / Ctrl+0, 100 %–200 %) and position, kept across starts.
+#include "Launched.h"
+#include "TestEnvironment.h"
+#include "app/shell/WindowPlacement.h"
+#include "store/AppSettings.h"
+#include "store/MemoryCredentialStore.h"
+
+#include <QQuickItem>
+#include <QScreen>
+#include <QSettings>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
+Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
+
+namespace {
+const QSize Phone(375, 667);
+
+// One start of the app, with the placement start-up gave its window.
+struct Started
+{
+    Launched app;
+    WindowPlacement *placement = nullptr;
+
+    explicit Started(AppContext &context)
+        : app(context)
+    {
+        if (app.launch->run())
+            placement = app.launch->placement();
+    }
+    [[nodiscard]] QQuickItem *phone() const { return app.find(QStringLiteral("phone")); }
+    void press(int key) const { QTest::keyClick(app.window(), Qt::Key(key), Qt::ControlModifier); }
+};
+} // namespace
+
+class WindowPlacementTest : public QObject
+{
+    Q_OBJECT
+    std::unique_ptr<TestEnvironment> m_env;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_env = std::make_unique<TestEnvironment>(
+            AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()});
+        // The settings file's place is fixed for the process: forget the keys instead.
+        QSettings settings(AppSettings::fileName(), QSettings::IniFormat);
+        settings.remove(QStringLiteral("window"));
+        AppSettings::markOpened();
+    }
+
+    void keysZoomTheWholeScreen_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("percent");
+        QTest::newRow("none") << QList<int>{} << 100;
+        QTest::newRow("Ctrl+=") << QList<int>{Qt::Key_Equal} << 110;
+        QTest::newRow("Ctrl++") << QList<int>{Qt::Key_Plus, Qt::Key_Plus} << 125;
+        QTest::newRow("up to the top") << QList<int>(8, Qt::Key_Equal) << 200;
+        QTest::newRow("in and out") << QList<int>{Qt::Key_Equal, Qt::Key_Equal, Qt::Key_Equal, Qt::Key_Minus} << 125;
+        QTest::newRow("not below 100") << QList<int>{Qt::Key_Minus, Qt::Key_Minus} << 100;
+        QTest::newRow("Ctrl+0 resets") << QList<int>{Qt::Key_Equal, Qt::Key_Equal, Qt::Key_0} << 100;
+    }
+
+    void keysZoomTheWholeScreen()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, percent);
+        Started started(m_env->context());
+        QVERIFY(started.placement);
+        for (int key : keys)
+            started.press(key);
+        QCOMPARE(started.placement->zoomPercent(), percent);
+        const qreal zoom = percent / 100.0;
+        // The window grows; the phone inside is laid out at its size in points, drawn larger.
+        QTRY_COMPARE(started.app.window()->size(), Phone * zoom);
+        QCOMPARE(started.phone()->scale(), zoom);
+        QTRY_COMPARE(started.phone()->size(), QSizeF(started.app.window()->size()) / zoom);
+        QVERIFY(qAbs(started.phone()->width() - Phone.width()) < 1);
+        const QRectF shown = started.phone()->mapRectToScene(QRectF(QPointF(), started.phone()->size()));
+        QCOMPARE(shown.size().toSize(), started.app.window()->size());
+    }
+
+    void aZoomedScreenTakesTapsWhereItShowsThem()
+    {
+        Started started(m_env->context());
+        for (int i = 0; i < 8; ++i)
+            started.press(Qt::Key_Equal);
+        QTRY_COMPARE(started.app.window()->size(), Phone * 2);
+        QQuickItem *tabBar = started.app.find(QStringLiteral("tabBar"));
+        QVERIFY(tabBar);
+        // The last quarter of the tab bar, where the profile tab is drawn at twice the size.
+        const QPointF tab = tabBar->mapToScene(QPointF(tabBar->width() * 7 / 8, tabBar->height() / 2));
+        QVERIFY(tab.x() > Phone.width()); // beyond the unzoomed window
+        QTest::mouseClick(started.app.window(), Qt::LeftButton, {}, tab.toPoint());
+        QTRY_COMPARE(started.app.tabs()->property("currentIndex").toInt(), 3);
+    }
+
+    void zoomAndPositionLastAcrossStarts()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint where = screen.topLeft() + QPoint(40, 30);
+        {
+            Started first(m_env->context());
+            first.press(Qt::Key_Equal);
+            first.press(Qt::Key_Equal);
+            first.press(Qt::Key_Equal);
+            first.app.window()->setPosition(where);
+            QTRY_COMPARE(first.app.window()->position(), where);
+            first.placement->save();
+        }
+        Started second(m_env->restart(AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()}));
+        QCOMPARE(second.placement->zoomPercent(), 150);
+        QTRY_COMPARE(second.app.window()->size(), Phone * 1.5);
+        QTRY_COMPARE(second.app.window()->position(), where);
+    }
+
+    void storedValuesAreCheckedBeforeUse_data()
+    {
+        QTest::addColumn<QVariant>("zoom");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<bool>("positionKept");
+        QTest::newRow("too large") << QVariant(900) << 200 << true;
+        QTest::newRow("too small") << QVariant(20) << 100 << true;
+        QTest::newRow("not a number") << QVariant(QStringLiteral("big")) << 100 << true;
+        QTest::newRow("off every screen") << QVariant(125) << 125 << false;
+    }
+
+    void storedValuesAreCheckedBeforeUse()
+    {
+        QFETCH(QVariant, zoom);
+        QFETCH(int, percent);
+        QFETCH(bool, positionKept);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint stored = positionKept ? screen.topLeft() + QPoint(10, 20) : QPoint(screen.right() + 5000, 10);
+        AppSettings::setValue(QStringLiteral("window/zoom"), zoom);
+        AppSettings::setValue(QStringLiteral("window/position"), stored);
+        Started started(m_env->context());
+        QCOMPARE(started.placement->zoomPercent(), percent);
+        QTRY_COMPARE(started.app.window()->size(), Phone * (percent / 100.0));
+        if (positionKept)
+            QTRY_COMPARE(started.app.window()->position(), stored);
+        else
+            QVERIFY(screen.contains(started.app.window()->position()));
+    }
+};
+
+QTEST_MAIN(WindowPlacementTest)
+#include "tst_window_placement.moc"

@@ -1,0 +1,101 @@
+// One running app per user and data directory: a later start finds the first, asks it to
+// raise its window and learns that it did; other data directories and a lock left by a
+// process that died do not stand in the way.
+#include "app/platform/SingleInstance.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <QtTest>
+
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+    // Asks from another thread, as a second process would, while this one's loop answers.
+    static QFuture<bool> askFromElsewhere(const QString &dataDirectory, int timeoutMs)
+    {
+        return QtConcurrent::run([dataDirectory, timeoutMs] {
+            SingleInstance later(dataDirectory);
+            return later.askRunningToRaise(timeoutMs);
+        });
+    }
+
+private Q_SLOTS:
+    void aLaterStartRaisesTheRunningOne()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("data/ovenda"));
+        SingleInstance running(data);
+        QVERIFY(running.claim());
+        QVERIFY2(running.errorString().isEmpty(), qPrintable(running.errorString()));
+        QVERIFY(!SingleInstance(data).claim());
+
+        QSignalSpy raised(&running, &SingleInstance::raiseRequested);
+        const QFuture<bool> answered = askFromElsewhere(data, 30000);
+        QTRY_COMPARE(raised.size(), 1);
+        QTRY_VERIFY(answered.isFinished());
+        QVERIFY(answered.result());
+    }
+
+    void otherDataDirectoriesRunSideBySide()
+    {
+        QTemporaryDir home;
+        SingleInstance first(home.filePath(QStringLiteral("a")));
+        SingleInstance second(home.filePath(QStringLiteral("b")));
+        QVERIFY(first.claim());
+        QVERIFY(second.claim());
+        QVERIFY(first.socketName() != second.socketName());
+        QSignalSpy firstRaised(&first, &SingleInstance::raiseRequested);
+        QSignalSpy secondRaised(&second, &SingleInstance::raiseRequested);
+        const QFuture<bool> answered = askFromElsewhere(home.filePath(QStringLiteral("b")), 30000);
+        QTRY_VERIFY(answered.isFinished());
+        QVERIFY(answered.result());
+        QCOMPARE(secondRaised.size(), 1);
+        QCOMPARE(firstRaised.size(), 0);
+    }
+
+    void theDataDirectoryIsFreeOnceTheRunningOneEnds()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("ovenda"));
+        {
+            SingleInstance running(data);
+            QVERIFY(running.claim());
+        }
+        SingleInstance next(data);
+        QVERIFY(next.claim());
+        QVERIFY2(next.errorString().isEmpty(), qPrintable(next.errorString()));
+    }
+
+    void aLockLeftByAProcessThatDiedIsTakenOver()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("ovenda"));
+        QVERIFY(QDir().mkpath(data));
+        // A lock naming a process that has ended, as a crash leaves it.
+        QProcess ended;
+        ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+        QVERIFY(ended.waitForFinished());
+        const QByteArray deadPid = ended.readAllStandardOutput().trimmed();
+        QVERIFY(deadPid.toLongLong() > 0);
+        QFile lock(QDir(data).filePath(QStringLiteral("ovenda.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        lock.write(deadPid + "\novenda\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+
+        SingleInstance running(data);
+        QVERIFY(running.claim());
+    }
+
+    void nobodyAnsweringIsSaid()
+    {
+        QTemporaryDir home;
+        SingleInstance later(home.filePath(QStringLiteral("ovenda")));
+        QVERIFY(!later.askRunningToRaise(300));
+    }
+};
+
+QTEST_MAIN(SingleInstanceTest)
+#include "tst_single_instance.moc"
