@@ -81,7 +81,7 @@ void LoginVC::login()
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             if (!startSession(username, reply, password)) {
-                ToolClass::showMessage(QStringLiteral("登录失败，请稍后再试"));
+                ToolClass::showMessage(tr("登录失败，请稍后再试"));
                 return;
             }
             if (screen)
@@ -109,7 +109,7 @@ void LoginVC::registerUser()
             }
             if (!startSession(username, reply, password)) {
                 // The account exists, but the reply brought no session to start with.
-                ToolClass::showMessage(QStringLiteral("注册成功，请登录"));
+                ToolClass::showMessage(tr("注册成功，请登录"));
                 if (screen)
                     screen->showLogin(username);
                 return;

@@ -1,5 +1,7 @@
 #include "GameDownload.h"
 
+#include <QCoreApplication>
+
 #include "CatalogueCodes.h"
 #include "app/kit/FileDownloads.h"
 #include "app/kit/Platform.h"
@@ -39,16 +41,16 @@ void GameDownload::follow()
 QString GameDownload::title() const
 {
     if (!m_download)
-        return QString::fromUtf8(DownloadTitle);
+        return QCoreApplication::translate("GameDownload", DownloadTitle);
     switch (m_download->state()) {
     case FileDownload::State::Running:
         if (m_download->total() <= 0)
-            return QString::fromUtf8(UnknownLengthTitle);
+            return QCoreApplication::translate("GameDownload", UnknownLengthTitle);
         return QStringLiteral("%1%").arg(m_download->received() * 100 / m_download->total());
     case FileDownload::State::Paused:
-        return QString::fromUtf8(ResumeTitle);
+        return QCoreApplication::translate("GameDownload", ResumeTitle);
     case FileDownload::State::Finished:
-        return QString::fromUtf8(OpenTitle);
+        return QCoreApplication::translate("GameDownload", OpenTitle);
     }
     return {};
 }

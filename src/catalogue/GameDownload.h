@@ -34,10 +34,10 @@ public:
 
     Q_INVOKABLE void tap();
 
-    static constexpr auto DownloadTitle = "下载";
-    static constexpr auto ResumeTitle = "继续";
-    static constexpr auto OpenTitle = "打开";
-    static constexpr auto UnknownLengthTitle = "下载中";
+    static constexpr auto DownloadTitle = QT_TRANSLATE_NOOP("GameDownload", "下载");
+    static constexpr auto ResumeTitle = QT_TRANSLATE_NOOP("GameDownload", "继续");
+    static constexpr auto OpenTitle = QT_TRANSLATE_NOOP("GameDownload", "打开");
+    static constexpr auto UnknownLengthTitle = QT_TRANSLATE_NOOP("GameDownload", "下载中");
 
 Q_SIGNALS:
     void changed();

@@ -104,7 +104,7 @@ void ServerController::send(const Operations::Operation &row, const QList<Operat
         const QPointer<const QObject> guard(context);
         const bool guarded = context != nullptr;
         QTimer::singleShot(0, QCoreApplication::instance(), [guard, guarded, failure = std::move(failure)] {
-            UserFeedback::current().toast(QStringLiteral("输入的内容过长，无法发送"));
+            UserFeedback::current().toast(QCoreApplication::translate("ServerController", "输入的内容过长，无法发送"));
             if (failure && (!guarded || guard))
                 failure(QStringLiteral("请求参数超过%1字节，无法加密，未发送").arg(EncDec::MaxPlaintextBytes));
         });

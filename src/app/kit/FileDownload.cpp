@@ -1,5 +1,7 @@
 #include "FileDownload.h"
 
+#include <QCoreApplication>
+
 #include "app/platform/ToolClass.h"
 #include "service/HTTP.h"
 
@@ -64,7 +66,7 @@ void FileDownload::resume()
     QDir().mkpath(QFileInfo(m_record.file).absolutePath());
     if (!m_partial.isOpen() && !m_partial.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
         qCWarning(lcDownload) << "cannot open" << m_partial.fileName() << ":" << m_partial.errorString();
-        abandon(QString::fromUtf8(UnwritableText));
+        abandon(QCoreApplication::translate("FileDownload", UnwritableText));
         return;
     }
     m_received = m_partial.size();
@@ -125,7 +127,7 @@ bool FileDownload::acceptHead()
                              && ((!m_record.etag.isEmpty() && etag != m_record.etag)
                                  || (m_record.total >= 0 && total != m_record.total));
         if (changed)
-            ToolClass::showMessage(QString::fromUtf8(ChangedText));
+            ToolClass::showMessage(QCoreApplication::translate("FileDownload", ChangedText));
         m_partial.resize(0);
         m_partial.seek(0);
         m_received = 0;
@@ -150,8 +152,8 @@ bool FileDownload::acceptHead()
         startOver(); // the bytes it has are of another file
         return false;
     }
-    const QString message
-        = QString::fromUtf8(RefusedText).arg(status == 0 ? QStringLiteral("?") : QString::number(status));
+    const QString message = QCoreApplication::translate("FileDownload", RefusedText)
+                                .arg(status == 0 ? QStringLiteral("?") : QString::number(status));
     if (m_received > 0)
         interrupt(message);
     else
@@ -172,7 +174,7 @@ bool FileDownload::store(const QByteArray &bytes)
         return true;
     if (m_partial.write(bytes) != bytes.size()) {
         qCWarning(lcDownload) << "cannot write" << m_partial.fileName() << ":" << m_partial.errorString();
-        abandon(QString::fromUtf8(UnwritableText));
+        abandon(QCoreApplication::translate("FileDownload", UnwritableText));
         return false;
     }
     m_received += bytes.size();
@@ -191,7 +193,7 @@ void FileDownload::onFinished()
         = m_reply->error() == QNetworkReply::NoError && headIn && (m_record.total < 0 || m_received == m_record.total);
     if (!whole) {
         qCInfo(lcDownload) << "interrupted:" << m_reply->errorString();
-        interrupt(QString::fromUtf8(InterruptedText));
+        interrupt(QCoreApplication::translate("FileDownload", InterruptedText));
         return;
     }
     complete();
@@ -204,7 +206,7 @@ void FileDownload::complete()
     // is not overwritten.
     const QString target = QFileInfo::exists(m_record.file) ? freePath(m_record.file) : m_record.file;
     if (!QFile::rename(partialFile(), target)) {
-        abandon(QString::fromUtf8(UnwritableText));
+        abandon(QCoreApplication::translate("FileDownload", UnwritableText));
         return;
     }
     m_record.file = target;
@@ -217,7 +219,7 @@ void FileDownload::complete()
 void FileDownload::startOver()
 {
     dropReply();
-    ToolClass::showMessage(QString::fromUtf8(ChangedText));
+    ToolClass::showMessage(QCoreApplication::translate("FileDownload", ChangedText));
     QFile::resize(partialFile(), 0);
     m_received = 0;
     m_record.etag.clear();

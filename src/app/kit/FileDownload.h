@@ -40,10 +40,11 @@ public:
     [[nodiscard]] static QString freePath(const QString &wanted);
 
     static constexpr auto PartialSuffix = ".part";
-    static constexpr auto InterruptedText = "网络中断，下载已暂停";
-    static constexpr auto ChangedText = "文件已更新，重新下载";
-    static constexpr auto RefusedText = "服务器拒绝了下载（%1）";
-    static constexpr auto UnwritableText = "无法保存文件，存储空间可能已满，下载未完成";
+    static constexpr auto InterruptedText = QT_TRANSLATE_NOOP("FileDownload", "网络中断，下载已暂停");
+    static constexpr auto ChangedText = QT_TRANSLATE_NOOP("FileDownload", "文件已更新，重新下载");
+    static constexpr auto RefusedText = QT_TRANSLATE_NOOP("FileDownload", "服务器拒绝了下载（%1）");
+    static constexpr auto UnwritableText
+        = QT_TRANSLATE_NOOP("FileDownload", "无法保存文件，存储空间可能已满，下载未完成");
 
 Q_SIGNALS:
     void changed(); // state or bytes received

@@ -60,9 +60,10 @@ QString OfflineCatalogue::notice() const
     const QDate today = QDateTime::fromSecsSinceEpoch(m_clock->currentSecsSinceEpoch()).date();
     QString when = stored.toString(QStringLiteral("HH:mm"));
     if (stored.date() != today) {
-        const QString day
-            = stored.date().year() == today.year() ? QStringLiteral("M月d日 ") : QStringLiteral("yyyy年M月d日 ");
+        const QString day = stored.date().year() == today.year()
+                                ? QCoreApplication::translate("OfflineCatalogue", "M月d日 ")
+                                : QCoreApplication::translate("OfflineCatalogue", "yyyy年M月d日 ");
         when = stored.toString(day) + when;
     }
-    return QStringLiteral("网络不可用，显示的是 %1 的内容").arg(when);
+    return QCoreApplication::translate("OfflineCatalogue", "网络不可用，显示的是 %1 的内容").arg(when);
 }

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>BannerCarousel</name>
+    <message>
+        <source>横幅 %1/%2</source>
+        <translation>Banner %1/%2</translation>
+    </message>
+</context>
+<context>
     <name>BondPhoneVC</name>
     <message>
         <source>绑定手机</source>
@@ -89,6 +96,32 @@
     </message>
 </context>
 <context>
+    <name>FileDownload</name>
+    <message>
+        <source>网络中断，下载已暂停</source>
+        <translation>Connection lost, download paused</translation>
+    </message>
+    <message>
+        <source>文件已更新，重新下载</source>
+        <translation>The file has changed, downloading again</translation>
+    </message>
+    <message>
+        <source>服务器拒绝了下载（%1）</source>
+        <translation>The server refused the download (%1)</translation>
+    </message>
+    <message>
+        <source>无法保存文件，存储空间可能已满，下载未完成</source>
+        <translation>Cannot save the file; the disk may be full. Download not finished</translation>
+    </message>
+</context>
+<context>
+    <name>FirstView</name>
+    <message>
+        <source>开始使用</source>
+        <translation>Get started</translation>
+    </message>
+</context>
+<context>
     <name>ForgetPsdVC</name>
     <message>
         <source>找回密码</source>
@@ -148,12 +181,28 @@
         <source>相关礼包</source>
         <translation>Gift packs</translation>
     </message>
+    <message>
+        <source>截图 %1</source>
+        <translation>Screenshot %1</translation>
+    </message>
 </context>
 <context>
-    <name>GameRow</name>
+    <name>GameDownload</name>
     <message>
         <source>下载</source>
         <translation>Get</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>Resume</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>下载中</source>
+        <translation>Loading</translation>
     </message>
 </context>
 <context>
@@ -161,6 +210,17 @@
     <message>
         <source>%1折</source>
         <translation>%1/10</translation>
+    </message>
+</context>
+<context>
+    <name>GameRowFrame</name>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -186,6 +246,10 @@
     <message>
         <source>领取</source>
         <translation>Claim</translation>
+    </message>
+    <message>
+        <source>领取 %1</source>
+        <translation>Claim %1</translation>
     </message>
 </context>
 <context>
@@ -280,6 +344,28 @@
     <message>
         <source>手游</source>
         <translation>Mobile</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>ImageViewer</name>
+    <message>
+        <source>关闭图片</source>
+        <translation>Close picture</translation>
+    </message>
+</context>
+<context>
+    <name>LoginVC</name>
+    <message>
+        <source>登录失败，请稍后再试</source>
+        <translation>Login failed, please try again later</translation>
+    </message>
+    <message>
+        <source>注册成功，请登录</source>
+        <translation>Registered, please log in</translation>
     </message>
 </context>
 <context>
@@ -433,6 +519,10 @@
         <source>退出</source>
         <translation>Log out</translation>
     </message>
+    <message>
+        <source>联系客服</source>
+        <translation>Contact support</translation>
+    </message>
 </context>
 <context>
     <name>MyGiftCell</name>
@@ -443,6 +533,10 @@
     <message>
         <source>复制</source>
         <translation>Copy</translation>
+    </message>
+    <message>
+        <source>复制激活码</source>
+        <translation>Copy code</translation>
     </message>
 </context>
 <context>
@@ -462,6 +556,28 @@
     <message>
         <source>激活码：</source>
         <translation>Code: </translation>
+    </message>
+</context>
+<context>
+    <name>NavBar</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineCatalogue</name>
+    <message>
+        <source>M月d日 </source>
+        <translation>MMM d </translation>
+    </message>
+    <message>
+        <source>yyyy年M月d日 </source>
+        <translation>MMM d yyyy </translation>
+    </message>
+    <message>
+        <source>网络不可用，显示的是 %1 的内容</source>
+        <translation>Offline: showing what was loaded at %1</translation>
     </message>
 </context>
 <context>
@@ -514,6 +630,21 @@
     </message>
 </context>
 <context>
+    <name>OperServerRow</name>
+    <message>
+        <source>%1，%2，%3</source>
+        <translation>%1, %2, %3</translation>
+    </message>
+    <message>
+        <source>取消开服提醒</source>
+        <translation>Cancel opening reminder</translation>
+    </message>
+    <message>
+        <source>开服提醒</source>
+        <translation>Opening reminder</translation>
+    </message>
+</context>
+<context>
     <name>PlayH5GameVC</name>
     <message>
         <source>游戏已退出</source>
@@ -529,6 +660,17 @@
     <message>
         <source>点我清空</source>
         <translation>Clear</translation>
+    </message>
+    <message>
+        <source>清空玩过的游戏</source>
+        <translation>Clear played games</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerView</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -582,9 +724,20 @@
     </message>
 </context>
 <context>
+    <name>RegisterSuccess</name>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>SearchBox</name>
     <message>
         <source>请输入搜索内容</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>搜索</source>
         <translation>Search</translation>
     </message>
 </context>
@@ -635,6 +788,24 @@
     <message>
         <source>热门游戏：</source>
         <translation>Popular games:</translation>
+    </message>
+</context>
+<context>
+    <name>SecretField</name>
+    <message>
+        <source>隐藏密码</source>
+        <translation>Hide password</translation>
+    </message>
+    <message>
+        <source>显示密码</source>
+        <translation>Show password</translation>
+    </message>
+</context>
+<context>
+    <name>ServerController</name>
+    <message>
+        <source>输入的内容过长，无法发送</source>
+        <translation>The text is too long to send</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>BannerCarousel</name>
+    <message>
+        <source>横幅 %1/%2</source>
+        <translation>橫幅 %1/%2</translation>
+    </message>
+</context>
+<context>
     <name>BondPhoneVC</name>
     <message>
         <source>绑定手机</source>
@@ -89,6 +96,32 @@
     </message>
 </context>
 <context>
+    <name>FileDownload</name>
+    <message>
+        <source>网络中断，下载已暂停</source>
+        <translation>網路中斷，下載已暫停</translation>
+    </message>
+    <message>
+        <source>文件已更新，重新下载</source>
+        <translation>檔案已更新，重新下載</translation>
+    </message>
+    <message>
+        <source>服务器拒绝了下载（%1）</source>
+        <translation>伺服器拒絕了下載（%1）</translation>
+    </message>
+    <message>
+        <source>无法保存文件，存储空间可能已满，下载未完成</source>
+        <translation>無法儲存檔案，儲存空間可能已滿，下載未完成</translation>
+    </message>
+</context>
+<context>
+    <name>FirstView</name>
+    <message>
+        <source>开始使用</source>
+        <translation>開始使用</translation>
+    </message>
+</context>
+<context>
     <name>ForgetPsdVC</name>
     <message>
         <source>找回密码</source>
@@ -148,12 +181,28 @@
         <source>相关礼包</source>
         <translation>相關禮包</translation>
     </message>
+    <message>
+        <source>截图 %1</source>
+        <translation>截圖 %1</translation>
+    </message>
 </context>
 <context>
-    <name>GameRow</name>
+    <name>GameDownload</name>
     <message>
         <source>下载</source>
         <translation>下載</translation>
+    </message>
+    <message>
+        <source>继续</source>
+        <translation>繼續</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>下载中</source>
+        <translation>下載中</translation>
     </message>
 </context>
 <context>
@@ -161,6 +210,17 @@
     <message>
         <source>%1折</source>
         <translation>%1折</translation>
+    </message>
+</context>
+<context>
+    <name>GameRowFrame</name>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
     </message>
 </context>
 <context>
@@ -186,6 +246,10 @@
     <message>
         <source>领取</source>
         <translation>領取</translation>
+    </message>
+    <message>
+        <source>领取 %1</source>
+        <translation>領取 %1</translation>
     </message>
 </context>
 <context>
@@ -280,6 +344,28 @@
     <message>
         <source>手游</source>
         <translation>手遊</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
+    </message>
+</context>
+<context>
+    <name>ImageViewer</name>
+    <message>
+        <source>关闭图片</source>
+        <translation>關閉圖片</translation>
+    </message>
+</context>
+<context>
+    <name>LoginVC</name>
+    <message>
+        <source>登录失败，请稍后再试</source>
+        <translation>登入失敗，請稍後再試</translation>
+    </message>
+    <message>
+        <source>注册成功，请登录</source>
+        <translation>註冊成功，請登入</translation>
     </message>
 </context>
 <context>
@@ -433,6 +519,10 @@
         <source>退出</source>
         <translation>登出</translation>
     </message>
+    <message>
+        <source>联系客服</source>
+        <translation>聯絡客服</translation>
+    </message>
 </context>
 <context>
     <name>MyGiftCell</name>
@@ -443,6 +533,10 @@
     <message>
         <source>复制</source>
         <translation>複製</translation>
+    </message>
+    <message>
+        <source>复制激活码</source>
+        <translation>複製啟用碼</translation>
     </message>
 </context>
 <context>
@@ -462,6 +556,28 @@
     <message>
         <source>激活码：</source>
         <translation>啟用碼：</translation>
+    </message>
+</context>
+<context>
+    <name>NavBar</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+</context>
+<context>
+    <name>OfflineCatalogue</name>
+    <message>
+        <source>M月d日 </source>
+        <translation>M月d日 </translation>
+    </message>
+    <message>
+        <source>yyyy年M月d日 </source>
+        <translation>yyyy年M月d日 </translation>
+    </message>
+    <message>
+        <source>网络不可用，显示的是 %1 的内容</source>
+        <translation>網路不可用，顯示的是 %1 的內容</translation>
     </message>
 </context>
 <context>
@@ -514,6 +630,21 @@
     </message>
 </context>
 <context>
+    <name>OperServerRow</name>
+    <message>
+        <source>%1，%2，%3</source>
+        <translation>%1，%2，%3</translation>
+    </message>
+    <message>
+        <source>取消开服提醒</source>
+        <translation>取消開服提醒</translation>
+    </message>
+    <message>
+        <source>开服提醒</source>
+        <translation>開服提醒</translation>
+    </message>
+</context>
+<context>
     <name>PlayH5GameVC</name>
     <message>
         <source>游戏已退出</source>
@@ -529,6 +660,17 @@
     <message>
         <source>点我清空</source>
         <translation>點我清空</translation>
+    </message>
+    <message>
+        <source>清空玩过的游戏</source>
+        <translation>清空玩過的遊戲</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerView</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
     </message>
 </context>
 <context>
@@ -582,10 +724,21 @@
     </message>
 </context>
 <context>
+    <name>RegisterSuccess</name>
+    <message>
+        <source>关闭</source>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
     <name>SearchBox</name>
     <message>
         <source>请输入搜索内容</source>
         <translation>請輸入搜尋內容</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜尋</translation>
     </message>
 </context>
 <context>
@@ -635,6 +788,24 @@
     <message>
         <source>热门游戏：</source>
         <translation>熱門遊戲：</translation>
+    </message>
+</context>
+<context>
+    <name>SecretField</name>
+    <message>
+        <source>隐藏密码</source>
+        <translation>隱藏密碼</translation>
+    </message>
+    <message>
+        <source>显示密码</source>
+        <translation>顯示密碼</translation>
+    </message>
+</context>
+<context>
+    <name>ServerController</name>
+    <message>
+        <source>输入的内容过长，无法发送</source>
+        <translation>輸入的內容過長，無法傳送</translation>
     </message>
 </context>
 <context>
