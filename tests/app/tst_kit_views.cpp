@@ -17,6 +17,7 @@
 #include <QNetworkReply>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <algorithm>
@@ -126,6 +127,7 @@ private Q_SLOTS:
         QCOMPARE(shown(address.toString()), QStringLiteral("placeholder"));
 
         OfflineCatalogue &offline = m_env.context().offline();
+        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
         offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
         QVERIFY(offline.recall(QStringLiteral("api=test")));
         QCOMPARE(shown(address.toString()), QColor(Qt::red).name());

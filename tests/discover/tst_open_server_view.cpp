@@ -2,16 +2,19 @@
 // where the layout draws them, the buttons' requests and looks, the bell and the row taps.
 #include "PhoneScreens.h"
 #include "QmlScene.h"
+#include "RefusingPort.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
+#include "app/platform/OfflineCatalogue.h"
 #include "store/DBHelper.h"
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -107,6 +110,22 @@ private Q_SLOTS:
         QVERIFY2(bell.left() >= name.right(), "the bell leaves the name its room");
         QVERIFY(bell.right() <= w - 80);
         QCOMPARE(QmlScene::findUnder(row, "server")->property("text").toString(), QStringLiteral("1服"));
+    }
+
+    void theOfflineBarPushesTheScreenDown()
+    {
+        OfflineCatalogue &offline = m_env.context().offline();
+        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
+        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
+        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        // Without the service, so no reply comes through to take the bar away.
+        RefusingPort refusing;
+        TestEnvironment::useService(refusing.url());
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Servers));
+        QCOMPARE(geometry(scene, "offlineBar"), QRectF(0, 64, 375, 24));
+        QCOMPARE(geometry(scene, "todayBtn").y(), 64.0 + 24 + 10);
+        QCOMPARE(geometry(scene, "serverTableview").top(), 114.0 + 24);
     }
 
     void buttonsSwitchAndMarkTheirChoice()

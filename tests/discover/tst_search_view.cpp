@@ -2,15 +2,18 @@
 // where the layout draws them, the taps they pass on, and the history under the search box.
 #include "PhoneScreens.h"
 #include "QmlScene.h"
+#include "RefusingPort.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
+#include "app/platform/OfflineCatalogue.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -95,6 +98,23 @@ private Q_SLOTS:
             DBHelper database;
             SearchTexts(database).clearSearchTexts();
         }
+    }
+
+    void theOfflineBarPushesTheScreenDown()
+    {
+        OfflineCatalogue &offline = m_env.context().offline();
+        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
+        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
+        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        // Without the service, so no reply comes through to take the bar away.
+        RefusingPort refusing;
+        TestEnvironment::useService(refusing.url());
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Search));
+        QCOMPARE(geometry(scene, "offlineBar"), QRectF(0, 64, 375, 24));
+        QCOMPARE(geometry(scene, "segmentSwitch").y(), 64.0 + 24 + 10);
+        QCOMPARE(geometry(scene, "zxBtn").y(), 114.0 + 24 + 10);
+        QCOMPARE(geometry(scene, "hotView").top(), 159.0 + 24);
     }
 
     void layoutFollowsTheScreen_data() { addPhoneScreens(); }

@@ -10,6 +10,7 @@
 
 #include <QJsonArray>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -149,12 +150,14 @@ private Q_SLOTS:
     void theOfflineBarStandsUnderTheTopBarAndPushesTheRestDown()
     {
         OfflineCatalogue &offline = m_env.context().offline();
+        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
         offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
         QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0); // no reply left to take the bar away
         const QRectF switchOnline = geometry(scene, QStringLiteral("segmentSwitch"));
 
         QVERIFY(offline.recall(QStringLiteral("api=test")));

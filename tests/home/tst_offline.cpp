@@ -172,6 +172,30 @@ private Q_SLOTS:
         QCOMPARE(m_env->context().offline().notice(), QStringLiteral("网络不可用，显示的是 09:36 的内容"));
     }
 
+    // Replies kept at different times may stand in together: the bar gives the oldest.
+    void theBarTellsTheOldestOfWhatIsShown()
+    {
+        int answered = 0;
+        const auto count = [&answered](const QJsonValue &) { ++answered; };
+        ServerController::getImage("2", nullptr, count, {}); // kept at 09:26
+        QTRY_COMPARE(answered, 1);
+        m_clock.setNow(keptAt() + 3600);
+        ServerController::getHotGame("2", nullptr, count, {}); // kept at 10:26
+        QTRY_COMPARE(answered, 2);
+
+        restartOffline();
+        const OfflineCatalogue &offline = m_env->context().offline();
+        ServerController::getHotGame("2", nullptr, count, {});
+        QTRY_COMPARE(answered, 3);
+        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 10:26 的内容"));
+        ServerController::getImage("2", nullptr, count, {});
+        QTRY_COMPARE(answered, 4);
+        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 09:26 的内容"));
+        ServerController::getHotGame("2", nullptr, count, {});
+        QTRY_COMPARE(answered, 5);
+        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 09:26 的内容"));
+    }
+
     void aRefusedReplyIsNotKept()
     {
         fillHome(QStringLiteral("good"));
