@@ -158,7 +158,7 @@ Rectangle {
             y: band.y + band.height
             width: page.width
             // The phone's screen in points: the app's window is larger by its zoom.
-            readonly property real zoom: page.Window.window && page.Window.window.zoom ? page.Window.window.zoom : 1
+            readonly property real zoom: (page.Window.window as Window)?.zoom ?? 1
             height: vc.screenshotStripHeight(Qt.size(page.Window.width / zoom, page.Window.height / zoom))
             readonly property real shotWidth: (width - 40) / 3
             Repeater {
