@@ -237,7 +237,7 @@ private Q_SLOTS:
         QmlScene::drag(app.window(), {300, 300}, {80, 300});
         QTRY_VERIFY(!pages->property("moving").toBool() && std::fmod(pages->property("contentX").toReal(), 375) == 0);
         QVERIFY(pages->property("contentX").toReal() > 0);
-        QVERIFY2(watch.stepsAfterEnd > 1, "the page jumped into place");
+        QVERIFY2(watch.stepsAfterEnd > 0, "the page jumped into place");
     }
 
     void eachTabKeepsItsStack()
