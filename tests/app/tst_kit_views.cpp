@@ -2,6 +2,7 @@
 // the toast layer, the pull controls and keyboard avoidance.
 #include "QmlScene.h"
 #include "RefusingPort.h"
+#include "StoredPagesShown.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/CachedNetworkFactory.h"
@@ -127,9 +128,8 @@ private Q_SLOTS:
         QCOMPARE(shown(address.toString()), QStringLiteral("placeholder"));
 
         OfflineCatalogue &offline = m_env.context().offline();
-        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
-        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
-        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        StoredPagesShown stored(offline);
+        QVERIFY(stored.show());
         QCOMPARE(shown(address.toString()), QColor(Qt::red).name());
         // One the cache does not hold is still asked of the network, which may be back.
         QCOMPARE(shown(picture(60)), QColor(Qt::red).name());

@@ -3,6 +3,7 @@
 #include "PhoneScreens.h"
 #include "QmlScene.h"
 #include "RefusingPort.h"
+#include "StoredPagesShown.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -102,10 +103,8 @@ private Q_SLOTS:
 
     void theOfflineBarPushesTheScreenDown()
     {
-        OfflineCatalogue &offline = m_env.context().offline();
-        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
-        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
-        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        StoredPagesShown stored(m_env.context().offline());
+        QVERIFY(stored.show());
         // Without the service, so no reply comes through to take the bar away.
         RefusingPort refusing;
         TestEnvironment::useService(refusing.url());

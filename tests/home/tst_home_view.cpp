@@ -1,6 +1,7 @@
 // The home tab's view: its bars and lists where they belong, the played strip pushing the
 // H5 list down, and the share panel sliding up over everything.
 #include "QmlScene.h"
+#include "StoredPagesShown.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -150,8 +151,7 @@ private Q_SLOTS:
     void theOfflineBarStandsUnderTheTopBarAndPushesTheRestDown()
     {
         OfflineCatalogue &offline = m_env.context().offline();
-        const auto online = qScopeGuard([&offline] { offline.replyArrived(); });
-        offline.keep(QStringLiteral("api=test"), R"({"state":"ok"})");
+        StoredPagesShown stored(offline);
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_env.context().activity().inFlight(), 0); // no reply left to take the bar away
         const QRectF switchOnline = geometry(scene, QStringLiteral("segmentSwitch"));
 
-        QVERIFY(offline.recall(QStringLiteral("api=test")));
+        QVERIFY(stored.show());
         QVERIFY(scene.find(QStringLiteral("offlineBar"))->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("offlineBar")), QRectF(0, 64, 375, 24));
         QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")), switchOnline.translated(0, 24));
