@@ -216,8 +216,38 @@ void HTTP::post1(const QVariantMap &params, const QObject *context, SuccessBlock
 
 std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 {
-    // Owned here: no event loop may run after this call to delete it later.
-    const std::unique_ptr<QNetworkReply> reply(postToEndpoint(body.toUtf8()));
+    return beginRequest(body).wait();
+}
+
+HTTP::PendingRequest HTTP::beginRequest(const QString &body)
+{
+    QNetworkReply *reply = postToEndpoint(body.toUtf8());
+    // The manager hands the body over through this thread's event loop, so the request is
+    // seen off until its body has gone (or it ended): then the service works on it while the
+    // caller goes on without an event loop.
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::uploadProgress, &loop, [&loop](qint64 sent, qint64 total) {
+        if (sent == total)
+            loop.quit();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return PendingRequest(reply);
+}
+
+HTTP::PendingRequest::PendingRequest(QNetworkReply *reply)
+    : m_reply(reply)
+{
+}
+
+HTTP::PendingRequest::PendingRequest(PendingRequest &&) noexcept = default;
+HTTP::PendingRequest &HTTP::PendingRequest::operator=(PendingRequest &&) noexcept = default;
+HTTP::PendingRequest::~PendingRequest() = default;
+
+std::optional<QByteArray> HTTP::PendingRequest::wait()
+{
+    Q_ASSERT(m_reply);
+    const std::unique_ptr<QNetworkReply> reply = std::move(m_reply);
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())

@@ -6,9 +6,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 using SuccessBlock = std::function<void(const QJsonValue &reply)>;
 using FailureBlock = std::function<void(const QString &error)>;
@@ -33,6 +35,23 @@ public:
     // Blocks until the reply or the time-out; the body bytes whatever the status, or no
     // value (after the network alert) when no whole reply came back.
     [[nodiscard]] static std::optional<QByteArray> httpRequest(const QString &body);
+
+    // The same exchange begun now and awaited later, so that other work (start-up loading
+    // the window) goes on while it travels.
+    class PendingRequest
+    {
+    public:
+        explicit PendingRequest(QNetworkReply *reply);
+        PendingRequest(PendingRequest &&) noexcept;
+        PendingRequest &operator=(PendingRequest &&) noexcept;
+        ~PendingRequest();
+        // What httpRequest returns; once only.
+        [[nodiscard]] std::optional<QByteArray> wait();
+
+    private:
+        std::unique_ptr<QNetworkReply> m_reply; // owned: no event loop may run later to delete it
+    };
+    [[nodiscard]] static PendingRequest beginRequest(const QString &body);
 
     // "key=value" pairs with only A–Z a–z 0–9 - . _ ~ / ? left unescaped.
     [[nodiscard]] static QByteArray formEncode(const QVariantMap &params);

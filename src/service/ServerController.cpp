@@ -118,11 +118,25 @@ void ServerController::send(const Operations::Operation &row, const QList<Operat
 std::optional<QJsonObject> ServerController::request(const Operations::Operation &row,
                                                      const QList<OperationValue> &values)
 {
+    return begin(row, values).wait();
+}
+
+ServerController::PendingRequest ServerController::begin(const Operations::Operation &row,
+                                                         const QList<OperationValue> &values)
+{
     Q_ASSERT(row.wire == Operations::Wire::Blocking);
-    const auto envelope = jiami(paramText(row, values));
-    if (!envelope)
+    PendingRequest pending;
+    if (const auto envelope = jiami(paramText(row, values)))
+        pending.m_exchange = HTTP::beginRequest(QStringLiteral("data=") + *envelope);
+    return pending;
+}
+
+std::optional<QJsonObject> ServerController::PendingRequest::wait()
+{
+    if (!m_exchange)
         return std::nullopt;
-    const auto bytes = HTTP::httpRequest(QStringLiteral("data=") + *envelope);
+    const auto bytes = m_exchange->wait();
+    m_exchange.reset();
     if (!bytes)
         return std::nullopt;
     QJsonValue value;
@@ -133,7 +147,13 @@ std::optional<QJsonObject> ServerController::request(const Operations::Operation
 
 std::optional<QJsonObject> ServerController::synchronousLogin(const QString &username, const QString &password)
 {
-    return request(operation("synchronousLogin"), {username, password});
+    return beginSynchronousLogin(username, password).wait();
+}
+
+ServerController::PendingRequest ServerController::beginSynchronousLogin(const QString &username,
+                                                                         const QString &password)
+{
+    return begin(operation("synchronousLogin"), {username, password});
 }
 
 void ServerController::loginWithUsername(const QString &username, const QString &password, const QObject *context,

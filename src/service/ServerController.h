@@ -37,6 +37,18 @@ public:
     // Blocks; the reply parsed as a JSON object, or no value.
     [[nodiscard]] static std::optional<QJsonObject> synchronousLogin(const QString &username, const QString &password);
 
+    // A Blocking row sent now and answered by wait(), as request() answers.
+    class PendingRequest
+    {
+    public:
+        [[nodiscard]] std::optional<QJsonObject> wait();
+
+    private:
+        friend class ServerController;
+        std::optional<HTTP::PendingRequest> m_exchange; // none when no envelope could be made
+    };
+    [[nodiscard]] static PendingRequest beginSynchronousLogin(const QString &username, const QString &password);
+
     static void loginWithUsername(const QString &username, const QString &password, const QObject *context,
                                   SuccessBlock success, FailureBlock failure);
     static void regWithUsername(const QString &username, const QString &password, const QString &password1,
@@ -75,4 +87,7 @@ public:
     static void getShare(const QObject *context, SuccessBlock success, FailureBlock failure);
     static void downGame(const QString &plat_id, const QString &gameid, const QString &client_type,
                          const QObject *context, SuccessBlock success, FailureBlock failure);
+
+private:
+    [[nodiscard]] static PendingRequest begin(const Operations::Operation &row, const QList<OperationValue> &values);
 };

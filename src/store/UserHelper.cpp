@@ -36,26 +36,50 @@ void remember(const QString &rememberAs, const UserModel &user)
 
 UserHelper::Restore UserHelper::restoreSession()
 {
+    return beginRestore().finish();
+}
+
+UserHelper::PendingRestore UserHelper::beginRestore()
+{
     DBHelper db;
     db.inittables();
     const std::optional<UserModel> remembered = UserTable(db).remembered();
     db.close();
 
+    PendingRestore pending;
     TempData::setuserdata(std::nullopt);
     if (!remembered)
-        return Restore::NothingRemembered;
+        return pending;
+    pending.m_outcome = Restore::LoggedOut;
     if (remembered->autologin != 1)
-        return Restore::LoggedOut;
+        return pending;
 
     UserModel user = *remembered;
     QString why;
     if (!UserSecrets::load(user, &why)) {
         qCWarning(lcSession).noquote() << "not logging" << user.username
                                        << "in again: the credential store gave no password:" << why;
-        return Restore::SecretsMissing;
+        pending.m_outcome = Restore::SecretsMissing;
+        return pending;
     }
     TempData::setuserdata(user);
-    return reLogin() ? Restore::LoggedInAgain : Restore::KeptStoredSession;
+    pending.m_username = user.username;
+    pending.m_login = ServerController::beginSynchronousLogin(user.username, user.password);
+    return pending;
+}
+
+UserHelper::Restore UserHelper::PendingRestore::finish()
+{
+    if (!m_login)
+        return m_outcome;
+    std::optional<ServerController::PendingRequest> login = std::move(m_login);
+    m_login.reset();
+    const auto reply = login->wait();
+    // The reply belongs to the user it was sent for; a session changed meanwhile keeps its own.
+    const auto session = TempData::getuserdata();
+    if (!session || session->username != m_username)
+        return Restore::KeptStoredSession;
+    return takeLoginReply(*session, reply) ? Restore::LoggedInAgain : Restore::KeptStoredSession;
 }
 
 bool UserHelper::reLogin()
@@ -63,7 +87,11 @@ bool UserHelper::reLogin()
     const auto session = TempData::getuserdata();
     if (!session)
         return false;
-    const auto reply = ServerController::synchronousLogin(session->username, session->password);
+    return takeLoginReply(*session, ServerController::synchronousLogin(session->username, session->password));
+}
+
+bool UserHelper::takeLoginReply(const UserModel &session, const std::optional<QJsonObject> &reply)
+{
     if (!reply || reply->value(QStringLiteral("state")).toString() != QLatin1String("ok"))
         return false;
     // "ok" without a user object would replace the session with an empty one.
@@ -72,7 +100,7 @@ bool UserHelper::reLogin()
         qCWarning(lcSession) << "re-login reply holds no user; keeping the stored session";
         return false;
     }
-    startSession(session->username, data.toObject(), session->password);
+    startSession(session.username, data.toObject(), session.password);
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "UserModel.h"
+#include "service/ServerController.h"
 
 #include <QJsonObject>
 #include <QString>
+#include <optional>
 
 // The session's life: restoring the remembered user at start-up with its re-login, and
 // starting and ending a session after the account screens' login and logout.
@@ -24,6 +26,21 @@ public:
     // automatic login, makes it the session user and logs it in again (blocking).
     static Restore restoreSession();
 
+    // The same in two halves: begin() does all but wait for the re-login's reply, which
+    // finish() does, so start-up loads its window while the login travels.
+    class PendingRestore
+    {
+    public:
+        [[nodiscard]] Restore finish();
+
+    private:
+        friend class UserHelper;
+        Restore m_outcome = Restore::NothingRemembered; // unless a re-login was sent
+        QString m_username; // whom the re-login was sent for
+        std::optional<ServerController::PendingRequest> m_login;
+    };
+    [[nodiscard]] static PendingRestore beginRestore();
+
     // Logs the session user in again with its name and password; true when the service
     // accepted it and the session now holds the reply's user.
     static bool reLogin();
@@ -38,4 +55,8 @@ public:
 
     // The remembered user's name for the login screen, or empty.
     [[nodiscard]] static QString rememberedUsername();
+
+private:
+    // `session`'s re-login answered: true when the session now holds the reply's user.
+    static bool takeLoginReply(const UserModel &session, const std::optional<QJsonObject> &reply);
 };

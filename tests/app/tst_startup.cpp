@@ -29,7 +29,7 @@
 #include <cmath>
 
 namespace {
-const QStringList TabSteps{"window", "tabs", "database", "session", "wechat", "show"};
+const QStringList TabSteps{"restore", "window", "tabs", "session", "wechat", "show"};
 
 } // namespace
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
             AppSettings::setValue(QStringLiteral("isFirstOpen"), stored);
         Launched app(m_env->context());
         QVERIFY(app.launch->run());
-        QCOMPARE(app.launch->steps().value(1), guide ? QStringLiteral("guide") : QStringLiteral("tabs"));
+        QCOMPARE(app.launch->steps().value(2), guide ? QStringLiteral("guide") : QStringLiteral("tabs"));
         QCOMPARE(app.window()->property("showGuide").toBool(), guide);
         QCOMPARE(app.mainView() != nullptr, !guide);
         // Written before the guide is left, so a second start always opens the tabs.
@@ -134,7 +134,7 @@ private Q_SLOTS:
             if (std::exchange(asked, true))
                 return; // only the first request, the re-login, is of interest
             seenWhenAsked = app.launch->steps();
-            visibleWhenAsked = app.window()->isVisible();
+            visibleWhenAsked = app.window() && app.window()->isVisible(); // sent before the window loads
         });
         QStringList registeredAt;
         connect(app.launch.get(), &AppLaunch::stepReached, this, [&] {
@@ -148,13 +148,14 @@ private Q_SLOTS:
         QCOMPARE(peer.apis().count(QStringLiteral("login")), 1);
         QCOMPARE(peer.requests.constFirst().value(QStringLiteral("username")), QStringLiteral("demo"));
         QCOMPARE(peer.requests.constFirst().value(QStringLiteral("password")), QStringLiteral("demo1234"));
-        QCOMPARE(seenWhenAsked, QStringList({"window", "tabs", "database"}));
+        // Sent while restoring, answered before the session step.
+        QVERIFY2(!seenWhenAsked.contains(QStringLiteral("session")), qPrintable(seenWhenAsked.join(',')));
         QVERIFY2(!visibleWhenAsked, "no window is shown before the re-login returns");
         QCOMPARE(TempData::getuserdata()->token, QStringLiteral("t-new"));
         // QQ registers later, when the home tab is built.
         QCOMPARE(social->registrations, QStringList({QStringLiteral("wechat:") + AppConfig::current().wxAppId,
                                                      QStringLiteral("qq:") + AppConfig::current().qqAppId}));
-        QCOMPARE(registeredAt, QStringList({"window", "tabs", "database", "session", "wechat"}));
+        QCOMPARE(registeredAt, QStringList({"restore", "window", "tabs", "session", "wechat"}));
         QVERIFY(app.window()->isVisible());
         SocialBackend::install(nullptr);
     }

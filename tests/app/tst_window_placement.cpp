@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
 Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
@@ -21,6 +22,16 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 const QSize Phone(375, 667);
+
+// A file as a writer leaves it: its bytes and its inode (settings are saved by replacing the file).
+QPair<QByteArray, ino_t> fileState(const QString &path)
+{
+    QFile file(path);
+    struct stat info = {};
+    if (!file.open(QIODevice::ReadOnly) || ::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return {};
+    return {file.readAll(), info.st_ino};
+}
 
 // One start of the app, with the placement start-up gave its window.
 struct Started
@@ -141,8 +152,11 @@ private Q_SLOTS:
         const QPoint stored = positionKept ? screen.topLeft() + QPoint(10, 20) : QPoint(screen.right() + 5000, 10);
         AppSettings::setValue(QStringLiteral("window/zoom"), zoom);
         AppSettings::setValue(QStringLiteral("window/position"), stored);
+        const auto storedFile = fileState(AppSettings::fileName());
         Started started(m_env->context());
         QCOMPARE(started.placement->zoomPercent(), percent);
+        // Start-up only reads them: writing the settings file would cost every start.
+        QCOMPARE(fileState(AppSettings::fileName()), storedFile);
         QTRY_COMPARE(started.app.window()->size(), Phone * (percent / 100.0));
         if (positionKept)
             QTRY_COMPARE(started.app.window()->position(), stored);

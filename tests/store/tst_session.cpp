@@ -141,6 +141,37 @@ private Q_SLOTS:
         QCOMPARE(userRows(), row);
     }
 
+    // Start-up sends the re-login, loads its window, then takes the reply; a session that
+    // changed in between is not replaced by the user the reply was for.
+    void aReLoginAnsweredAfterTheSessionChangedLeavesIt_data()
+    {
+        QTest::addColumn<bool>("anotherUser");
+        QTest::newRow("logged out meanwhile") << false;
+        QTest::newRow("another user logged in meanwhile") << true;
+    }
+
+    void aReLoginAnsweredAfterTheSessionChangedLeavesIt()
+    {
+        QFETCH(bool, anotherUser);
+        rememberFromEarlierRun();
+        m_peer.respond("login", Response::ok(userReply("demo", NewToken, "13900139000", 8)));
+
+        UserHelper::PendingRestore restoring = UserHelper::beginRestore();
+        QCOMPARE(TempData::getuserdata()->username, QString("demo"));
+        if (anotherUser)
+            UserHelper::startSession("other", userReply("other", StoredToken, "", 9), Password);
+        else
+            UserHelper::endSession();
+
+        QCOMPARE(restoring.finish(), Restore::KeptStoredSession);
+        QCOMPARE(m_peer.apis(), QStringList{"login"}); // it was sent all the same
+        const auto session = TempData::getuserdata();
+        QCOMPARE(session.has_value(), anotherUser);
+        if (anotherUser)
+            QCOMPARE(session->username, QString("other"));
+        QVERIFY(!userRows().join(',').contains("13900139000"));
+    }
+
     void logoutStopsAutomaticLogin()
     {
         UserHelper::startSession("demo", userReply("demo", StoredToken, "", 7), Password);

@@ -1,4 +1,5 @@
 import QtQuick
+import Ovenda.Kit
 
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
 // its own top bar sets `navigationBarHidden: true`. A page is pushed with the properties
@@ -102,14 +103,24 @@ Item {
 
     Component.onCompleted: if (initialItem) setRoot(initialItem)
 
-    NavBar {
+    // Made the first time a page shows it, then kept: a stack whose pages draw their own
+    // top bars (the home tab) or that is not shown yet costs start-up no bar, and no bold
+    // title font.
+    Loader {
         id: bar
-        objectName: "navigationBar"
         visible: !nav.barHidden
         width: parent.width
-        title: nav.pageProperty(nav.currentItem, "title") ?? ""
-        showBack: nav.depth > 1
-        onBack: nav.pop()
+        height: Theme.navigationBarHeight
+        active: !nav.barHidden
+        onLoaded: active = true
+        // qmllint disable unqualified
+        sourceComponent: NavBar {
+            objectName: "navigationBar"
+            title: nav.pageProperty(nav.currentItem, "title") ?? ""
+            showBack: nav.depth > 1
+            onBack: nav.pop()
+        }
+        // qmllint enable unqualified
     }
 
     OfflineBar {

@@ -23,6 +23,12 @@ AppLaunch::~AppLaunch() = default;
 
 bool AppLaunch::run()
 {
+    // Restoring opens the database, creates missing tables, reads the remembered user and
+    // its secrets and sends its re-login, whose reply is awaited only once the window has
+    // loaded: the server's work and the window's loading overlap.
+    UserHelper::PendingRestore restoring = UserHelper::beginRestore();
+    reach(QStringLiteral("restore"));
+
     m_engine->load(m_windowUrl);
     const auto roots = m_engine->rootObjects();
     m_window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constLast());
@@ -39,10 +45,7 @@ bool AppLaunch::run()
     m_window->setProperty("showGuide", firstOpen);
     reach(firstOpen ? QStringLiteral("guide") : QStringLiteral("tabs"));
 
-    // Restoring opens the database, creates missing tables, reads the remembered user and
-    // closes it again before any re-login: the database step and the session step in one.
-    reach(QStringLiteral("database"));
-    UserHelper::restoreSession();
+    restoring.finish();
     reach(QStringLiteral("session"));
 
     WXApi::registerApp(m_context.config().wxAppId);

@@ -71,7 +71,7 @@ void WindowPlacement::restore()
     bool ok = false;
     const int stored = AppSettings::value(QLatin1String(ZoomKey)).toInt(&ok);
     // A hand-edited value out of range is brought back into it rather than ignored.
-    applyZoom(ok ? std::clamp(stored, ZoomSteps.constFirst(), ZoomSteps.constLast()) : ZoomSteps.constFirst());
+    showZoom(ok ? std::clamp(stored, ZoomSteps.constFirst(), ZoomSteps.constLast()) : ZoomSteps.constFirst());
     const QVariant position = AppSettings::value(QLatin1String(PositionKey));
     if (m_window && position.canConvert<QPoint>() && someScreenShows(position.toPoint()))
         m_window->setPosition(position.toPoint());
@@ -79,10 +79,17 @@ void WindowPlacement::restore()
 
 void WindowPlacement::applyZoom(int percent)
 {
+    showZoom(percent);
+    if (m_window)
+        AppSettings::setValue(QLatin1String(ZoomKey), m_zoom);
+}
+
+// Start-up only shows what is stored: writing it back would cost the start a settings file write.
+void WindowPlacement::showZoom(int percent)
+{
     m_zoom = percent;
     if (!m_window)
         return;
     m_window->setProperty("zoom", percent / 100.0);
     m_window->resize(m_screen * (percent / 100.0));
-    AppSettings::setValue(QLatin1String(ZoomKey), m_zoom);
 }

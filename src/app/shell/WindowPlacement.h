@@ -35,7 +35,8 @@ public:
 
 private:
     void restore();
-    void applyZoom(int percent);
+    void applyZoom(int percent); // shown and stored
+    void showZoom(int percent);
 
     QPointer<QQuickWindow> m_window;
     QSize m_screen;
