@@ -114,9 +114,6 @@ int main(int argc, char *argv[])
 {
     previousHandler = qInstallMessageHandler(keepPlayerWarnings);
     QGuiApplication app(argc, argv);
-    const XDisplay display;
-    if (!display.usable())
-        fail(QStringLiteral("needs an X display with the XTEST extension (run it under xvfb-run)"));
     BenchApp bench;
     if (!bench.start("bench_home"))
         return 2;
@@ -143,6 +140,11 @@ int main(int argc, char *argv[])
     std::printf("home list shown, RSS = %lld KiB\nhome list shown, peak RSS = %lld KiB\n",
                 static_cast<long long>(ProcessMemory::rssKb(self)),
                 static_cast<long long>(ProcessMemory::peakKb(self)));
+
+    // The player is watched and driven from outside its process, on the X display.
+    const XDisplay display;
+    if (!display.usable())
+        fail(QStringLiteral("needs an X display with the XTEST extension (run it under xvfb-run)"));
 
     // A game played as the home tab plays it: presented, with the address the player gets.
     GameModel game;
