@@ -223,6 +223,9 @@ QQuickItem *plainListOver(QQmlEngine *engine, QQuickItem *list, RecordListModel 
     plain->setPosition(place.topLeft());
     plain->setSize(place.size());
     plain->setZ(10000);
+    const int rows = plain->property("count").toInt();
+    if (rows != model->count())
+        fail(QStringLiteral("the plain list holds %1 rows, not the home list's %2").arg(rows).arg(model->count()));
     return plain;
 }
 
