@@ -205,7 +205,7 @@ ListView {
 })";
 
 // A plain list of `model`'s rows over exactly the place of the home list `list`, with the
-// same space above the rows as its header takes.
+// same space above the rows as its header takes, moving as it moves.
 QQuickItem *plainListOver(QQmlEngine *engine, QQuickItem *list, RecordListModel *model, const QString &variant)
 {
     QQmlComponent component(engine);
@@ -214,7 +214,10 @@ QQuickItem *plainListOver(QQmlEngine *engine, QQuickItem *list, RecordListModel 
     auto *plain = qobject_cast<QQuickItem *>(
         component.createWithInitialProperties({{QStringLiteral("model"), QVariant::fromValue<QObject *>(model)},
                                                {QStringLiteral("headerHeight"), header ? header->height() : 0.0},
-                                               {QStringLiteral("variant"), variant}}));
+                                               {QStringLiteral("variant"), variant},
+                                               // It stops at its ends as the home list does,
+                                               // rather than bounce there for frames of its own.
+                                               {QStringLiteral("boundsBehavior"), list->property("boundsBehavior")}}));
     if (!plain)
         fail(component.errorString());
     QQuickWindow *window = list->window();
