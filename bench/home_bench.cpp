@@ -1,7 +1,8 @@
 // Home-tab benchmark against a freshly started ovenda-service, under X11 (a virtual display):
 //  - the time from process start (OVENDA_LAUNCHED_NS, the launcher's wall clock, else the
 //    kernel's start time) to the home tab's first page shown with its pictures: every row in
-//    view with its icon Ready, and the next frame drawn;
+//    view with its icon Ready, and the next frame drawn; and on the way, to the window's first
+//    frame and to the rows in the list;
 //  - the memory (RSS and peak) with that page shown;
 //  - an H5 game played through the app's player program (bubbles.html): once its page shows,
 //    the RSS of the player and its web engine's helpers, and of all the app's processes;
@@ -28,6 +29,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -119,12 +121,28 @@ int main(int argc, char *argv[])
         return 2;
     const long long self = QCoreApplication::applicationPid();
 
+    // Where the time to the first page goes: the window's first frame, the rows, their pictures.
+    std::atomic<double> windowFrameMs = -1;
+    QObject::connect(
+        bench.window(), &QQuickWindow::frameSwapped, &app,
+        [&windowFrameMs] {
+            double none = -1;
+            windowFrameMs.compare_exchange_strong(none, msSinceLaunch());
+        },
+        Qt::DirectConnection);
+    double rowsMs = -1;
+
     // The first page with its pictures.
     QObject *home = bench.find(QStringLiteral("homeView"))->property("vc").value<QObject *>();
     auto *games = home->property("gameAry").value<QAbstractItemModel *>();
     QQuickItem *list = bench.find(QStringLiteral("gameList"));
     const auto shown = [list] { return ListPictures::inView(list, QStringLiteral("icon")); };
-    if (!BenchApp::waitFor([&] { return games->rowCount() > 0 && shown().complete(); }, ListPictures::TimeoutMs)) {
+    const auto pageShown = [&] {
+        if (rowsMs < 0 && games->rowCount() > 0)
+            rowsMs = msSinceLaunch();
+        return games->rowCount() > 0 && shown().complete();
+    };
+    if (!BenchApp::waitFor(pageShown, ListPictures::TimeoutMs)) {
         if (games->rowCount() == 0)
             fail(QStringLiteral("the first page of 手游 never came"));
         fail(QStringLiteral("the first page's pictures were never shown (%1 of %2 rows in view Ready)")
@@ -133,9 +151,11 @@ int main(int argc, char *argv[])
     }
     waitForNextFrame(bench.window());
     const double firstPageMs = msSinceLaunch();
-    std::printf("first page shown with its pictures = %.1f ms since process start\n"
+    std::printf("app window, first frame = %.1f ms since process start\n"
+                "first page, rows in the list = %.1f ms since process start\n"
+                "first page shown with its pictures = %.1f ms since process start\n"
                 "first page, rows = %d\nfirst page, rows in view = %d\n",
-                firstPageMs, games->rowCount(), shown().rows);
+                windowFrameMs.load(), rowsMs, firstPageMs, games->rowCount(), shown().rows);
     BenchApp::wait(ListPictures::SettleMs);
     std::printf("home list shown, RSS = %lld KiB\nhome list shown, peak RSS = %lld KiB\n",
                 static_cast<long long>(ProcessMemory::rssKb(self)),
