@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BenchOptions.h"
+#include "EventWait.h"
 #include "app/kit/CachedNetworkFactory.h"
 #include "app/kit/ItemSearch.h"
 #include "app/shell/AppContext.h"
@@ -8,7 +9,6 @@
 #include "main/AppWindow.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -48,14 +48,7 @@ public:
     {
         waitFor([] { return false; }, ms);
     }
-    static bool waitFor(const std::function<bool()> &done, int ms)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < ms)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        return done();
-    }
+    static bool waitFor(const std::function<bool()> &done, int ms) { return waitUntil(done, ms); }
 
 private:
     CachedNetworkFactory m_pictures;
