@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 #include "Installation.h"
+#include "PluginWarmup.h"
 #include "ProgramPlugins.h"
 #include "app/kit/CachedNetworkFactory.h"
 #include "app/platform/AppLanguage.h"
@@ -70,6 +71,7 @@ int main(int argc, char *argv[])
 {
     FirstFrameReport::mark("main");
     QGuiApplication app(argc, argv);
+    const PluginWarmup warmup; // needs the application's library paths
     FirstFrameReport::mark("app");
     QGuiApplication::setApplicationName(QStringLiteral("ovenda"));
     QGuiApplication::setApplicationVersion(QStringLiteral(OVENDA_SHORT_VERSION));
