@@ -7,6 +7,7 @@
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
 #include "main/AppWindow.h"
+#include "main/PluginWarmup.h"
 
 #include <QCoreApplication>
 #include <QQmlApplicationEngine>
@@ -51,6 +52,7 @@ public:
     static bool waitFor(const std::function<bool()> &done, int ms) { return waitUntil(done, ms); }
 
 private:
+    const PluginWarmup m_warmup; // as the program starts
     CachedNetworkFactory m_pictures;
     std::unique_ptr<AppContext> m_context;
     QQmlApplicationEngine m_engine;

@@ -26,6 +26,18 @@ figure() {
 }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 
+# The display's shader cache is the run's own, shared by every program and filled before any is
+# timed (by a start of the app against no service, and one of the bare window), as on a machine
+# that has shown a window before; the app's own folders, and the service, stay fresh.
+export MESA_SHADER_CACHE_DIR="$tmp/shaders"
+(
+  export HOME="$tmp/warm" XDG_CONFIG_HOME="$tmp/warm/config" XDG_DATA_HOME="$tmp/warm/data" XDG_CACHE_HOME="$tmp/warm/cache"
+  for _ in guide tabs; do # a first start shows the launch guide, the next one the tabs
+    OVENDA_REPORT_FIRST_FRAME=1 "$build/bin/ovenda" --service http://127.0.0.1:9 >/dev/null 2>&1 || true
+  done
+  OVENDA_REPORT_FIRST_FRAME=1 "$build/bin/bench_bare_window" >/dev/null 2>&1 || true
+)
+
 # The app: from its process start to the home tab's first page with pictures, its memory, the
 # game played, left by keyboard, and its memory after.
 OVENDA_LAUNCHED_NS=$(now_ns) "$build/bin/bench_home" --service "$service" >"$tmp/app" \
