@@ -216,7 +216,7 @@ void HTTP::post1(const QVariantMap &params, const QObject *context, SuccessBlock
 
 std::optional<QByteArray> HTTP::httpRequest(const QString &body)
 {
-    return beginRequest(body).wait();
+    return PendingRequest(postToEndpoint(body.toUtf8())).wait();
 }
 
 HTTP::PendingRequest HTTP::beginRequest(const QString &body)

@@ -72,9 +72,8 @@ UserHelper::Restore UserHelper::PendingRestore::finish()
 {
     if (!m_login)
         return m_outcome;
-    std::optional<ServerController::PendingRequest> login = std::move(m_login);
+    const auto reply = m_login->wait();
     m_login.reset();
-    const auto reply = login->wait();
     // The reply belongs to the user it was sent for; a session changed meanwhile keeps its own.
     const auto session = TempData::getuserdata();
     if (!session || session->username != m_username)
