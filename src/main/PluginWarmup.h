@@ -2,10 +2,11 @@
 
 #include <thread>
 
-// Loads, on a thread of its own, the plugins that the first screen's pictures and the first
-// query need (every image format the picture loader asks for, and the SQLite driver), so that
-// their loading and linking overlaps the window's instead of stalling the main thread when the
-// first picture or the database is opened. Waits for the thread when it goes.
+// Loads, on a thread of its own, what the first query, the first text and the first screen's
+// pictures need (the SQLite driver, the font database with the Han fallback, every image
+// format the picture loader asks for), so that their loading overlaps the window's instead of
+// stalling the main thread when the database, a text or a picture is first used. Waits for the
+// thread when it goes.
 class PluginWarmup
 {
 public:
