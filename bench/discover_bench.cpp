@@ -3,6 +3,7 @@
 // the window shows), over several searches.
 // usage: bench_discover --service URL
 #include "BenchOptions.h"
+#include "EventWait.h"
 #include "app/kit/ItemSearch.h"
 #include "app/kit/RecordListModel.h"
 #include "app/shell/AppContext.h"
@@ -32,17 +33,14 @@ namespace {
 // `timer` started, or -1 after 30 s.
 double untilShown(QQuickWindow *window, const QElapsedTimer &timer, const std::function<bool()> &done)
 {
-    while (!done()) {
-        if (timer.elapsed() > 30000)
-            return -1;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
+    const auto left = [&timer] { return int(std::max<qint64>(0, 30000 - timer.elapsed())); };
+    if (!waitUntil(done, left()))
+        return -1;
     bool swapped = false;
     const auto connection = QObject::connect(
         window, &QQuickWindow::frameSwapped, window, [&swapped] { swapped = true; }, Qt::QueuedConnection);
     window->update();
-    while (!swapped && timer.elapsed() < 30000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    waitUntil([&swapped] { return swapped; }, left());
     QObject::disconnect(connection);
     return double(timer.nsecsElapsed()) / 1e6;
 }
