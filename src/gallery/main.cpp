@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtWebView/QtWebView>
+#include <algorithm>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Ovenda_PlayerPlugin)
@@ -45,8 +46,20 @@ int main(int argc, char *argv[])
     AppConfig config = AppConfig::defaults();
     const QString error = config.takeOptions(args);
     args.removeFirst(); // the program
-    if (!error.isEmpty() || args.isEmpty()) {
-        std::fprintf(stderr, "%s\nusage: ovenda-gallery --service URL OUTDIR [NAME…]\n", qPrintable(error));
+    QString wrong = error;
+    if (wrong.isEmpty() && args.isEmpty())
+        wrong = QStringLiteral("no output folder given");
+    // An option in the folder's place (--help) would otherwise become a folder of pictures.
+    else if (wrong.isEmpty() && args.constFirst().startsWith(QLatin1Char('-')))
+        wrong = QStringLiteral("unknown option: %1").arg(args.constFirst());
+    const QList<GalleryScene> scenes = galleryScenes();
+    for (qsizetype i = 1; wrong.isEmpty() && i < args.size(); ++i)
+        if (std::none_of(scenes.cbegin(), scenes.cend(),
+                         [&](const GalleryScene &scene) { return scene.name == args.at(i); }))
+            wrong = QStringLiteral("no scene is named %1").arg(args.at(i));
+    if (!wrong.isEmpty()) {
+        std::fprintf(stderr, "ovenda-gallery: %s\nusage: ovenda-gallery --service URL OUTDIR [NAME…]\n",
+                     qPrintable(wrong));
         return 2;
     }
     const QString outDir = args.takeFirst();
@@ -56,7 +69,7 @@ int main(int argc, char *argv[])
     CachedNetworkFactory pictures;
 
     int failures = 0;
-    for (const GalleryScene &scene : galleryScenes()) {
+    for (const GalleryScene &scene : scenes) {
         if (!args.isEmpty() && !args.contains(scene.name))
             continue;
         if (!render(scene, outDir, homes.path(), config, &pictures)) {
