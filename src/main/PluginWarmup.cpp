@@ -7,8 +7,8 @@
 
 PluginWarmup::PluginWarmup()
     : m_thread([] {
-        // The first query comes first, while the window loads.
-        // A driver made and dropped at once: a connection of this thread alone, never opened.
+        // The SQLite driver first, as the database is opened first: made and dropped at once,
+        // a connection of this thread alone, never opened.
         const QString name = QStringLiteral("ovenda-plugin-warmup");
         (void)QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         QSqlDatabase::removeDatabase(name);
