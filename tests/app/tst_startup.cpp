@@ -300,6 +300,8 @@ private Q_SLOTS:
             QVERIFY2(page, qPrintable(roots.at(tab)));
             QCOMPARE(page->objectName(), roots.at(tab));
         }
+        // Each of these pages draws its own top bar, so no stack makes the bar it would hide.
+        QVERIFY(!app.find(QStringLiteral("navigationBar")));
     }
 
     void detailPagesOpenOnTheShownTab()

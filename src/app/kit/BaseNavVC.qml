@@ -104,14 +104,14 @@ Item {
     Component.onCompleted: if (initialItem) setRoot(initialItem)
 
     // Made the first time a page shows it, then kept: a stack whose pages draw their own
-    // top bars (the home tab) or that is not shown yet costs start-up no bar, and no bold
+    // top bars (the home tab) or that has no page yet costs start-up no bar, and no bold
     // title font.
     Loader {
         id: bar
         visible: !nav.barHidden
         width: parent.width
         height: Theme.navigationBarHeight
-        active: !nav.barHidden
+        active: nav.currentItem !== null && !nav.barHidden
         onLoaded: active = true
         // qmllint disable unqualified
         sourceComponent: NavBar {

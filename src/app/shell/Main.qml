@@ -13,6 +13,10 @@ Window {
     property bool started: false     // set by start-up just before the window shows
     property real zoom: 1            // set by the window's placement (Ctrl+= / Ctrl+- / Ctrl+0)
     readonly property alias mainView: tabsLoader.item
+    // The first tab's page loads on the QML loader's thread while the window and the tabs
+    // around it are built, so it is ready when the tabs ask for it.
+    readonly property Component firstTabPage: screens.homeTab.toString() !== ""
+        ? Qt.createComponent(screens.homeTab, Component.Asynchronous) : null
     visible: false
     color: "white"
     title: "Ovenda"
