@@ -64,9 +64,36 @@ private Q_SLOTS:
             SingleInstance running(data);
             QVERIFY(running.claim());
         }
+        // Nothing is left behind, so an older build, which takes a lock file it finds as held,
+        // can start on this directory too.
+        QVERIFY(!QFile::exists(QDir(data).filePath(QStringLiteral("ovenda.lock"))));
         SingleInstance next(data);
         QVERIFY(next.claim());
         QVERIFY2(next.errorString().isEmpty(), qPrintable(next.errorString()));
+    }
+
+    // Another process holding the lock keeps the directory until it dies, even by SIGKILL.
+    void aLockHeldByAnotherProcessLastsUntilItDies()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("ovenda"));
+        QVERIFY(QDir().mkpath(data));
+        QProcess holder;
+        // The shell takes the lock on its own descriptor and becomes the sleep that holds it.
+        holder.start(QStringLiteral("sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("exec 9>\"$1\" && flock --nonblock 9 && echo held && exec sleep 600"),
+                      QStringLiteral("sh"), QDir(data).filePath(QStringLiteral("ovenda.lock"))});
+        QVERIFY(holder.waitForStarted());
+        QVERIFY(holder.waitForReadyRead());
+        QCOMPARE(holder.readAllStandardOutput(), QByteArray("held\n"));
+        QVERIFY(!SingleInstance(data).claim());
+
+        holder.kill();
+        QVERIFY(holder.waitForFinished());
+        SingleInstance running(data);
+        QVERIFY(running.claim());
+        QVERIFY2(running.errorString().isEmpty(), qPrintable(running.errorString()));
     }
 
     void aLockLeftByAProcessThatDiedIsTakenOver()
@@ -74,7 +101,7 @@ private Q_SLOTS:
         QTemporaryDir home;
         const QString data = home.filePath(QStringLiteral("ovenda"));
         QVERIFY(QDir().mkpath(data));
-        // A lock naming a process that has ended, as a crash leaves it.
+        // A lock file naming a process that has ended, as a crash of an older build leaves it.
         QProcess ended;
         ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
         QVERIFY(ended.waitForFinished());

@@ -3,7 +3,11 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QLocalSocket>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -26,22 +30,38 @@ SingleInstance::SingleInstance(const QString &dataDirectory, QObject *parent)
     : QObject(parent)
     , m_dataDirectory(dataDirectory)
     , m_socketName(socketNameFor(dataDirectory))
-    , m_lock(QDir(dataDirectory).filePath(QStringLiteral("ovenda.lock")))
+    , m_lockPath(QDir(dataDirectory).filePath(QStringLiteral("ovenda.lock")))
 {
-    // A lock left by a process that died is taken over at once.
-    m_lock.setStaleLockTime(0);
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_lockFd < 0)
+        return;
+    // Removed while still held, so a start that sees no file can take the directory.
+    QFile::remove(m_lockPath);
+    ::close(m_lockFd);
 }
 
 bool SingleInstance::claim()
 {
+    // The lock is the kernel's, on the open file: it goes with the process however that
+    // ends, so a crash leaves nothing stale behind, and taking it writes nothing, so start-up
+    // never waits for the disk.
     QDir().mkpath(m_dataDirectory);
-    if (!m_lock.tryLock()) {
-        if (m_lock.error() == QLockFile::LockFailedError)
+    m_lockFd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int reason = errno;
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        if (reason == EWOULDBLOCK)
             return false;
+    }
+    if (m_lockFd < 0) {
         // An unwritable data directory cannot keep a database either; that is reported where
         // the database is opened, and the app starts regardless.
-        m_error = QStringLiteral("cannot lock %1").arg(m_lock.fileName());
+        m_error = QStringLiteral("cannot lock %1").arg(m_lockPath);
         return true;
     }
     // Holding the lock, a socket of this name can only be left over from a process that died.

@@ -1,20 +1,22 @@
 #pragma once
 
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 #include <QString>
 
 // One running app per user and data directory, so two never share the database. The first
-// start holds a lock file in the data directory and listens on a local socket named after
-// the user and that directory; a later start finds the lock taken, asks the running one to
-// come forward through the socket and should then exit.
+// start holds a lock on a file in the data directory and listens on a local socket named
+// after the user and that directory; a later start finds the lock taken, asks the running
+// one to come forward through the socket and should then exit.
 class SingleInstance : public QObject
 {
     Q_OBJECT
 
 public:
     explicit SingleInstance(const QString &dataDirectory, QObject *parent = nullptr);
+    ~SingleInstance() override;
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
 
     // False when another running app holds the data directory; true otherwise, also when the
     // directory cannot be locked or listened on (the reason is then in errorString()).
@@ -36,7 +38,8 @@ private:
 
     QString m_dataDirectory;
     QString m_socketName;
-    QLockFile m_lock;
+    QString m_lockPath;
+    int m_lockFd = -1;
     QLocalServer m_server;
     QString m_error;
 };
