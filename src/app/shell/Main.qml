@@ -15,7 +15,7 @@ Window {
     readonly property alias mainView: tabsLoader.item
     // The first tab's page loads on the QML loader's thread while the window and the tabs
     // around it are built, so it is ready when the tabs ask for it.
-    readonly property Component firstTabPage: screens.homeTab.toString() !== ""
+    readonly property Component firstTabPage: String(screens.homeTab) !== ""
         ? Qt.createComponent(screens.homeTab, Component.Asynchronous) : null
     visible: false
     color: "white"
