@@ -2,7 +2,8 @@
 # One run of bench/home, under the virtual display and against the fresh service that
 # run-with-service.sh has started: the app (bench_home) first, on the cold service, then its
 # yardsticks one after another: the bare window's first frame, the home list's request alone,
-# the plain list of that request's rows, and the bare web view of the game the app played.
+# the plain list of that request's rows (its first page and memory), and the bare web view of
+# the game the app played.
 # Prints "NAME = VALUE UNIT" lines, the ratios of this run among them, and the platform.
 # Any program that fails, or prints less than it should, stops the run with the reason.
 # usage: bench/run-with-service.sh home-run.sh [BUILD_DIR]   (which calls: home-run.sh BUILD_DIR --service URL)
@@ -91,9 +92,16 @@ floor_ms=$(awk -v a="$bare_ms" -v b="$request_ms" 'BEGIN { printf "%.1f", a + b 
 echo "floor (bare window first frame + request alone) = $floor_ms ms"
 echo "ratio first page shown / floor = $(ratio "$app_ms" "$floor_ms") ×"
 
-# The plain list of the same reply's rows with their pictures, in the same window size.
-"$build/bin/bench_plain_list" --rows "$tmp/reply.json" >"$tmp/plain" || die "bench_plain_list failed (the reason is above)"
+# The plain list of the same reply's rows with their pictures, in the same window size: a
+# second floor for the first page, the same rows drawn by a plain ListView (which reads them
+# from a file, so the request alone is added).
+OVENDA_LAUNCHED_NS=$(now_ns) "$build/bin/bench_plain_list" --rows "$tmp/reply.json" >"$tmp/plain" \
+  || die "bench_plain_list failed (the reason is above)"
 cat "$tmp/plain"
+plain_ms=$(figure "$tmp/plain" "plain list, pictures shown")
+plain_floor_ms=$(awk -v a="$plain_ms" -v b="$request_ms" 'BEGIN { printf "%.1f", a + b }')
+echo "plain list floor (its pictures shown + request alone) = $plain_floor_ms ms"
+echo "ratio first page shown / plain list floor = $(ratio "$app_ms" "$plain_floor_ms") ×"
 echo "ratio home list RSS / plain list RSS = $(ratio "$(figure "$tmp/app" "home list shown, RSS")" "$(figure "$tmp/plain" "plain list shown, RSS")") ×"
 echo "ratio home list peak RSS / plain list peak RSS = $(ratio "$(figure "$tmp/app" "home list shown, peak RSS")" "$(figure "$tmp/plain" "plain list shown, peak RSS")") ×"
 

@@ -14,6 +14,7 @@
 // usage: bench_home --service URL
 #include "BenchApp.h"
 #include "GamePage.h"
+#include "LaunchClock.h"
 #include "ListPictures.h"
 #include "ProcessMemory.h"
 #include "XDisplay.h"
@@ -30,7 +31,6 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <atomic>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,25 +54,6 @@ long long playerPid();
     if (const long long player = playerPid())
         ::kill(pid_t(player), SIGKILL); // its web engine's helpers end with it
     std::_Exit(1);
-}
-
-// Milliseconds since the launcher started this process: from its wall clock when it says
-// (as bench/startup times the bare window), else from the kernel's start time (10 ms steps).
-double msSinceLaunch()
-{
-    if (qEnvironmentVariableIsSet("OVENDA_LAUNCHED_NS")) {
-        using namespace std::chrono;
-        const qint64 now = duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count();
-        return double(now - qgetenv("OVENDA_LAUNCHED_NS").toLongLong()) / 1e6;
-    }
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    QFile uptime(QStringLiteral("/proc/uptime"));
-    if (!stat.open(QIODevice::ReadOnly) || !uptime.open(QIODevice::ReadOnly))
-        return -1;
-    const QByteArray text = stat.readAll();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    const double startSeconds = fields.value(19).toDouble() / double(sysconf(_SC_CLK_TCK));
-    return (uptime.readAll().split(' ').value(0).toDouble() - startSeconds) * 1000;
 }
 
 // The app's running player program, or 0.

@@ -1,10 +1,13 @@
-// The yardstick for the home list's memory: a plain Qt Quick program showing the rows of one
-// getGameList reply (the JSON that `ovenda-cli call getGameList …` printed) in a plain
-// ListView with their icons, in a window of the phone's size. Once every row in view shows its
-// picture, and after the settling time the app is given, prints its resident memory and peak,
-// and ends. No rows, or pictures that never show, end it with code 1 and the reason.
+// The yardstick for the home list's first page and memory: a plain Qt Quick program showing
+// the rows of one getGameList reply (the JSON that `ovenda-cli call getGameList …` printed) in
+// a plain ListView with their icons, in a window of the phone's size. Prints when every row in
+// view shows its picture and the next frame is drawn (ms since process start, timed as the
+// home benchmark times the app); then, after the settling time the app is given, its resident
+// memory and peak, and ends. No rows, or pictures that never show, end it with code 1 and the
+// reason.
 // usage: bench_plain_list --rows REPLY.json
 #include "EventWait.h"
+#include "LaunchClock.h"
 #include "ListPictures.h"
 #include "ProcessMemory.h"
 
@@ -58,7 +61,9 @@ int main(int argc, char *argv[])
     bool swapped = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&swapped] { swapped = true; });
     window->update();
-    waitUntil([&swapped] { return swapped; }, ListPictures::TimeoutMs);
+    if (!waitUntil([&swapped] { return swapped; }, ListPictures::TimeoutMs))
+        return fail(QStringLiteral("no frame was drawn with the pictures"));
+    std::printf("plain list, pictures shown = %.1f ms since process start\n", msSinceLaunch());
     waitUntil([] { return false; }, ListPictures::SettleMs);
 
     const long long self = QCoreApplication::applicationPid();
