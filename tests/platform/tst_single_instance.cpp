@@ -3,6 +3,7 @@
 // process that died do not stand in the way.
 #include "app/platform/SingleInstance.h"
 
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -114,6 +115,28 @@ private Q_SLOTS:
 
         SingleInstance running(data);
         QVERIFY(running.claim());
+    }
+
+    // Builds before this lock read the file with QLockFile. It names this process, so they find
+    // the directory held while it runs, and take the file as left by a crash once it is gone.
+    void olderBuildsReadTheLockAsHeld()
+    {
+        QTemporaryDir home;
+        const QString data = home.filePath(QStringLiteral("ovenda"));
+        SingleInstance running(data);
+        QVERIFY(running.claim());
+        QVERIFY2(running.errorString().isEmpty(), qPrintable(running.errorString()));
+        QLockFile older(QDir(data).filePath(QStringLiteral("ovenda.lock")));
+        older.setStaleLockTime(0);
+        QVERIFY(!older.tryLock());
+        QCOMPARE(older.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host;
+        QString program;
+        QVERIFY(older.getLockInfo(&pid, &host, &program));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QCOMPARE(host, QSysInfo::machineHostName());
+        QCOMPARE(program, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     }
 
     void nobodyAnsweringIsSaid()

@@ -1,10 +1,13 @@
 #include "SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
+#include <QSysInfo>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -47,8 +50,7 @@ SingleInstance::~SingleInstance()
 bool SingleInstance::claim()
 {
     // The lock is the kernel's, on the open file: it goes with the process however that
-    // ends, so a crash leaves nothing stale behind, and taking it writes nothing, so start-up
-    // never waits for the disk.
+    // ends, so a crash leaves nothing stale behind, and nothing is flushed to the disk for it.
     QDir().mkpath(m_dataDirectory);
     m_lockFd = ::open(QFile::encodeName(m_lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_lockFd >= 0 && ::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
@@ -64,6 +66,7 @@ bool SingleInstance::claim()
         m_error = QStringLiteral("cannot lock %1").arg(m_lockPath);
         return true;
     }
+    writeOwner();
     // Holding the lock, a socket of this name can only be left over from a process that died.
     QLocalServer::removeServer(m_socketName);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
@@ -71,6 +74,17 @@ bool SingleInstance::claim()
         m_error = QStringLiteral("cannot listen on %1: %2").arg(m_socketName, m_server.errorString());
     // Without the socket this is still the one app on the data directory; it just cannot be raised.
     return true;
+}
+
+// The owner as QLockFile writes it (process id, program, host), which older builds read: they
+// take a lock file as held while the process it names runs, and as left by a crash after.
+void SingleInstance::writeOwner()
+{
+    const QByteArray owner = QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                             + QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName()) + '\n'
+                             + QSysInfo::machineHostName().toUtf8() + '\n';
+    if (::ftruncate(m_lockFd, 0) != 0 || ::pwrite(m_lockFd, owner.constData(), size_t(owner.size()), 0) != owner.size())
+        m_error = QStringLiteral("cannot write %1").arg(m_lockPath);
 }
 
 bool SingleInstance::askRunningToRaise(int timeoutMs)

@@ -35,6 +35,7 @@ Q_SIGNALS:
 
 private:
     void answer();
+    void writeOwner();
 
     QString m_dataDirectory;
     QString m_socketName;
