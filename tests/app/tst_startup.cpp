@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
@@ -31,6 +32,17 @@
 namespace {
 const QStringList TabSteps{"restore", "window", "tabs", "session", "wechat", "show"};
 
+int differingPixels(const QImage &a, const QImage &b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_RGB32);
+    const QImage right = b.convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        for (int x = 0; x < left.width(); ++x)
+            count += left.pixel(x, y) != right.pixel(x, y) ? 1 : 0;
+    }
+    return count;
+}
 } // namespace
 
 // Counts how often the launch guide's pages move after a movement has ended.
@@ -302,6 +314,33 @@ private Q_SLOTS:
         }
         // Each of these pages draws its own top bar, so no stack makes the bar it would hide.
         QVERIFY(!app.find(QStringLiteral("navigationBar")));
+    }
+
+    // bench_first_screen, start-up's second yardstick, draws the app's logged-out first screen
+    // (the home list still loading) as static items: it must be what the app draws there.
+    void theBenchmarksFirstScreenIsWhatTheAppDrawsFirst()
+    {
+        AppSettings::markOpened();
+        const auto peer = TestPeer::startServing();
+        QVERIFY(peer);
+        peer->setDefault(TestPeer::Response::silent()); // the list stays loading
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        QQuickItem *spinner = app.find(QStringLiteral("spinner"));
+        QVERIFY(spinner && spinner->isVisible());
+        // The spinner turns a bar at a time; the static one stands where it starts.
+        QTRY_COMPARE(spinner->rotation(), 0.0);
+        const QImage drawn = app.window()->grabWindow();
+
+        QQuickView yardstick;
+        yardstick.setSource(QUrl::fromLocalFile(QStringLiteral(OVENDA_FIRST_SCREEN_QML)));
+        QCOMPARE(yardstick.status(), QQuickView::Ready);
+        yardstick.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&yardstick));
+        const QImage expected = yardstick.grabWindow();
+        QCOMPARE(drawn.size(), expected.size());
+        QCOMPARE(differingPixels(drawn, expected), 0);
     }
 
     void detailPagesOpenOnTheShownTab()

@@ -16,6 +16,7 @@ Rectangle {
     // The phone's spinner: twelve white bars fading round, turned a bar at a time.
     Item {
         id: spinner
+        objectName: "spinner"
         anchors.horizontalCenter: parent.horizontalCenter
         y: 14
         width: 40
