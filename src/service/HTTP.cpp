@@ -117,7 +117,8 @@ void finish(QNetworkReply *reply, const Ending &ending)
         UserFeedback::current().hideLoading();
     const bool callerAlive = !ending.guarded || ending.guard;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
+    // An exchange cut short (its time-out, a cancel) has closed its reply: nothing to read.
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     // A 200 status line followed by a broken transfer is no reply.
     if (transferBroke(reply, body)) {
         qCInfo(lcHttp) << "exchange broke:" << status << reply->errorString();
@@ -252,7 +253,7 @@ std::optional<QByteArray> HTTP::PendingRequest::wait()
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    const QByteArray bytes = reply->readAll();
+    const QByteArray bytes = reply->isOpen() ? reply->readAll() : QByteArray();
     // A whole reply, of any status, is an answer even when its body is empty.
     const bool replied = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     if (replied && !transferBroke(reply.get(), bytes))

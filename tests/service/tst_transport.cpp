@@ -70,6 +70,8 @@ private Q_SLOTS:
     {
         m_peer.requests.clear();
         TestEnvironment::useService(m_peer.url(), TimeoutMs);
+        // An exchange that ended without an answer has nothing left to read.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("^QIODevice::")));
     }
 
     void outcomes_data()
