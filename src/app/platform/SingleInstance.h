@@ -15,8 +15,6 @@ class SingleInstance : public QObject
 public:
     explicit SingleInstance(const QString &dataDirectory, QObject *parent = nullptr);
     ~SingleInstance() override;
-    SingleInstance(const SingleInstance &) = delete;
-    SingleInstance &operator=(const SingleInstance &) = delete;
 
     // False when another running app holds the data directory; true otherwise, also when the
     // directory cannot be locked or listened on (the reason is then in errorString()).
