@@ -32,17 +32,6 @@
 namespace {
 const QStringList TabSteps{"restore", "window", "tabs", "session", "wechat", "show"};
 
-int differingPixels(const QImage &a, const QImage &b)
-{
-    const QImage left = a.convertToFormat(QImage::Format_RGB32);
-    const QImage right = b.convertToFormat(QImage::Format_RGB32);
-    int count = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        for (int x = 0; x < left.width(); ++x)
-            count += left.pixel(x, y) != right.pixel(x, y) ? 1 : 0;
-    }
-    return count;
-}
 } // namespace
 
 // Counts how often the launch guide's pages move after a movement has ended.
@@ -339,8 +328,7 @@ private Q_SLOTS:
         yardstick.show();
         QVERIFY(QTest::qWaitForWindowExposed(&yardstick));
         const QImage expected = yardstick.grabWindow();
-        QCOMPARE(drawn.size(), expected.size());
-        QCOMPARE(differingPixels(drawn, expected), 0);
+        QCOMPARE(drawn.convertToFormat(QImage::Format_RGB32), expected.convertToFormat(QImage::Format_RGB32));
     }
 
     void detailPagesOpenOnTheShownTab()
