@@ -4,6 +4,7 @@
 #include "ProgramPlugins.h"
 #include "app/kit/CachedNetworkFactory.h"
 #include "app/platform/AppLanguage.h"
+#include "app/platform/QuitOnTerminate.h"
 #include "app/platform/SingleInstance.h"
 #include "app/shell/AppContext.h"
 #include "app/shell/AppLaunch.h"
@@ -102,6 +103,7 @@ int main(int argc, char *argv[])
     if (!instance.errorString().isEmpty())
         std::fprintf(stderr, "ovenda: %s\n", qPrintable(instance.errorString()));
     AppLanguage::use(language);
+    const QuitOnTerminate quitOnTerminate; // the session ending: the window's place is kept
 
     CachedNetworkFactory pictures;
     AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});

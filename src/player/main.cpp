@@ -2,7 +2,7 @@
 // with the game and the app never loads it. The app starts it with the game's address and
 // its own window's place; it ends with code 0 when the player leaves.
 #include "PlayerOptions.h"
-#include "QuitOnTerminate.h"
+#include "app/platform/QuitOnTerminate.h"
 
 #include <QGuiApplication>
 #include <QLocale>

@@ -2,8 +2,8 @@
 # Installs the build into a temporary prefix and checks what a desktop gets: the programs,
 # their data, the desktop entry, the AppStream data and the icons (with desktop-file-validate
 # and appstreamcli, offline), then starts the installed ovenda-service and ovenda from there:
-# the app must find its resources and its player in the prefix and reach the service, and a
-# second start must hand over to the first and end.
+# the app must find its resources and its player in the prefix and reach the service, a
+# second start must hand over to the first and end, and a request to end must end it cleanly.
 # usage: tests/desktop/check_installation.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -110,6 +110,15 @@ timeout 60 "$prefix/bin/ovenda" --service "$service_url" >"$work/second.log" 2>&
 [ "$second" -eq 0 ] || { cat "$work/second.log" >&2; fail "the second start ended with code $second"; }
 wait_for "$app_log" "a second start asked for the window" 30 || fail "the running app never heard of the second start"
 kill -0 "$app" 2>/dev/null || fail "the running app ended when started again"
+
+# The session ending the app (SIGTERM) ends it as closing its window does: code 0, the window's
+# place kept for the next start, and the data directory left free.
+kill -TERM "$app"
+ended=0
+wait "$app" || ended=$?
+[ "$ended" -eq 0 ] || fail "the app ended with code $ended when asked to end (SIGTERM)"
+grep -q '^position=' "$XDG_CONFIG_HOME/ovenda/ovenda.ini" || fail "the app did not keep the window's place when asked to end"
+[ ! -e "$XDG_DATA_HOME/ovenda/ovenda.lock" ] || fail "the app left its data directory's lock when asked to end"
 
 if [ "$failures" -gt 0 ]; then
   echo "--- app log" >&2 && cat "$app_log" >&2

@@ -5,8 +5,9 @@
 class QSocketNotifier;
 
 // A polite request to end (SIGTERM, SIGINT, SIGHUP: the session closing, the app going
-// away) ends the player as leaving does, with exit code 0. The signal only writes a byte;
-// the event loop reads it and quits.
+// away) ends the program as closing it does: its event loop quits with code 0, so what is
+// kept on the way out is kept. The signal only writes a byte; the event loop reads it and
+// quits.
 class QuitOnTerminate : public QObject
 {
     Q_OBJECT
