@@ -24,8 +24,10 @@ TestEnvironment::~TestEnvironment()
 
 void TestEnvironment::settle()
 {
-    // What a test left under way ends in its own context, not in the next test's.
-    QTest::qWaitFor([this] { return m_context->activity().inFlight() == 0; }, 5000);
+    // What a test left under way ends in its own context, not in the next test's. Only a
+    // courtesy: an exchange that outlasts it is the test's own to notice.
+    [[maybe_unused]] const bool settled
+        = QTest::qWaitFor([this] { return m_context->activity().inFlight() == 0; }, 5000);
 }
 
 AppContext &TestEnvironment::restart(AppContext::Options options)
