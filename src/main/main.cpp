@@ -103,7 +103,6 @@ int main(int argc, char *argv[])
     if (!instance.errorString().isEmpty())
         std::fprintf(stderr, "ovenda: %s\n", qPrintable(instance.errorString()));
     AppLanguage::use(language);
-    const QuitOnTerminate quitOnTerminate; // the session ending: the window's place is kept
 
     CachedNetworkFactory pictures;
     AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});
@@ -128,5 +127,9 @@ int main(int argc, char *argv[])
     });
     if (FirstFrameReport::requested())
         FirstFrameReport::attach(launch.window()); // the first frame comes once the loop runs
+    // The session ending is taken as closing, so the window's place is kept. Installed just
+    // before the loop it quits: during start-up's own short waits a request would only end
+    // those waits, so until here one ends the process at once.
+    const QuitOnTerminate quitOnTerminate;
     return QGuiApplication::exec();
 }
