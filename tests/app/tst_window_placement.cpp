@@ -1,10 +1,15 @@
-// The window's zoom (Ctrl+= / Ctrl+- / Ctrl+0, 100 %–200 %) and position, kept across starts.
+// The window's zoom (Ctrl+= / Ctrl+- / Ctrl+0, 100 %–200 %, as far as the screen holds) and
+// position, kept across starts. Two screens: a tall one that holds every step, and to its right
+// a laptop's 1280 × 900 that holds the phone only up to 125 %.
 #include "Launched.h"
 #include "TestEnvironment.h"
 #include "app/shell/WindowPlacement.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QScreen>
 #include <QSettings>
@@ -22,6 +27,20 @@ Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 namespace {
 const QSize Phone(375, 667);
+const QRect TallScreen(0, 0, 1920, 1440);
+const QRect LaptopScreen(1920, 0, 1280, 900);
+
+QJsonObject screenEntry(const QString &name, QRect geometry)
+{
+    return {{"name", name},
+            {"x", geometry.x()},
+            {"y", geometry.y()},
+            {"width", geometry.width()},
+            {"height", geometry.height()},
+            {"logicalDpi", 96},
+            {"logicalBaseDpi", 96},
+            {"dpr", 1}};
+}
 
 // A file as a writer leaves it: its bytes and its inode (settings are saved by replacing the file).
 QPair<QByteArray, ino_t> fileState(const QString &path)
@@ -115,7 +134,7 @@ private Q_SLOTS:
 
     void zoomAndPositionLastAcrossStarts()
     {
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect screen = TallScreen;
         const QPoint where = screen.topLeft() + QPoint(40, 30);
         {
             Started first(m_env->context());
@@ -130,6 +149,41 @@ private Q_SLOTS:
         QCOMPARE(second.placement->zoomPercent(), 150);
         QTRY_COMPARE(second.app.window()->size(), Phone * 1.5);
         QTRY_COMPARE(second.app.window()->position(), where);
+    }
+
+    // At 150 % the phone is 1000 points tall: more than the laptop's screen holds.
+    void zoomStopsWhereTheScreenEnds()
+    {
+        Started started(m_env->context());
+        QScreen *laptop = QGuiApplication::screenAt(LaptopScreen.center());
+        QVERIFY(laptop);
+        started.app.window()->setScreen(laptop);
+        started.app.window()->setPosition(LaptopScreen.topLeft());
+        for (int i = 0; i < 8; ++i)
+            started.press(Qt::Key_Equal);
+        QCOMPARE(started.placement->zoomPercent(), 125);
+        QTRY_COMPARE(started.app.window()->size(), Phone * 1.25);
+        QVERIFY(started.app.window()->frameGeometry().height() <= LaptopScreen.height());
+    }
+
+    // A zoom chosen on the tall screen comes down when the window goes to the smaller one,
+    // and a stored one is not restored larger than the screen the window starts on.
+    void aSmallerScreenBringsTheZoomDown()
+    {
+        {
+            Started first(m_env->context());
+            for (int i = 0; i < 8; ++i)
+                first.press(Qt::Key_Equal);
+            QCOMPARE(first.placement->zoomPercent(), 200);
+            first.app.window()->setScreen(QGuiApplication::screenAt(LaptopScreen.center()));
+            QTRY_COMPARE(first.placement->zoomPercent(), 125);
+            QTRY_COMPARE(first.app.window()->size(), Phone * 1.25);
+        }
+        AppSettings::setValue(QStringLiteral("window/zoom"), 200);
+        AppSettings::setValue(QStringLiteral("window/position"), LaptopScreen.topLeft() + QPoint(10, 10));
+        Started second(m_env->restart(AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()}));
+        QCOMPARE(second.placement->zoomPercent(), 125);
+        QTRY_COMPARE(second.app.window()->size(), Phone * 1.25);
     }
 
     void storedValuesAreCheckedBeforeUse_data()
@@ -148,7 +202,7 @@ private Q_SLOTS:
         QFETCH(QVariant, zoom);
         QFETCH(int, percent);
         QFETCH(bool, positionKept);
-        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect screen = TallScreen;
         const QPoint stored = positionKept ? screen.topLeft() + QPoint(10, 20) : QPoint(screen.right() + 5000, 10);
         AppSettings::setValue(QStringLiteral("window/zoom"), zoom);
         AppSettings::setValue(QStringLiteral("window/position"), stored);
@@ -165,5 +219,22 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowPlacementTest)
+// The offscreen platform takes its screens from a file named on the platform's argument.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("screens.json"));
+    QFile file(config);
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly))
+        return 1;
+    const QJsonArray screens{screenEntry(QStringLiteral("tall"), TallScreen),
+                             screenEntry(QStringLiteral("laptop"), LaptopScreen)};
+    file.write(QJsonDocument(QJsonObject{{"screens", screens}}).toJson());
+    file.close();
+    qputenv("QT_QPA_PLATFORM", QStringLiteral("offscreen:configfile=%1").arg(config).toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    WindowPlacementTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_window_placement.moc"

@@ -36,6 +36,11 @@ WindowPlacement::WindowPlacement(QQuickWindow *window, QSize screen, QObject *pa
     bind({QKeySequence(Qt::CTRL | Qt::Key_Minus)}, &WindowPlacement::zoomOut);
     bind({QKeySequence(Qt::CTRL | Qt::Key_0)}, &WindowPlacement::resetZoom);
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowPlacement::save);
+    // On a smaller screen the zoom comes down to what that screen holds, so the tab bar stays in reach.
+    connect(m_window, &QWindow::screenChanged, this, [this] {
+        if (m_zoom > largestZoom())
+            showZoom(largestZoom());
+    });
     restore();
 }
 
@@ -44,7 +49,7 @@ WindowPlacement::~WindowPlacement() = default;
 void WindowPlacement::zoomIn()
 {
     const auto next = std::upper_bound(ZoomSteps.cbegin(), ZoomSteps.cend(), m_zoom);
-    applyZoom(next == ZoomSteps.cend() ? ZoomSteps.constLast() : *next);
+    applyZoom(std::min(next == ZoomSteps.cend() ? ZoomSteps.constLast() : *next, largestZoom()));
 }
 
 void WindowPlacement::zoomOut()
@@ -68,13 +73,34 @@ void WindowPlacement::save() const
 
 void WindowPlacement::restore()
 {
+    // The position first: the zoom the window may take depends on the screen it lands on.
+    const QVariant position = AppSettings::value(QLatin1String(PositionKey));
+    if (m_window && position.canConvert<QPoint>() && someScreenShows(position.toPoint())) {
+        if (QScreen *screen = QGuiApplication::screenAt(position.toPoint()))
+            m_window->setScreen(screen);
+        m_window->setPosition(position.toPoint());
+    }
     bool ok = false;
     const int stored = AppSettings::value(QLatin1String(ZoomKey)).toInt(&ok);
     // A hand-edited value out of range is brought back into it rather than ignored.
-    showZoom(ok ? std::clamp(stored, ZoomSteps.constFirst(), ZoomSteps.constLast()) : ZoomSteps.constFirst());
-    const QVariant position = AppSettings::value(QLatin1String(PositionKey));
-    if (m_window && position.canConvert<QPoint>() && someScreenShows(position.toPoint()))
-        m_window->setPosition(position.toPoint());
+    showZoom(ok ? std::clamp(stored, ZoomSteps.constFirst(), largestZoom()) : ZoomSteps.constFirst());
+}
+
+int WindowPlacement::largestZoom() const
+{
+    const QScreen *screen = m_window ? m_window->screen() : nullptr;
+    if (!screen)
+        return ZoomSteps.constLast();
+    const QMargins frame = m_window->frameMargins();
+    const QSize room
+        = screen->availableGeometry().size() - QSize(frame.left() + frame.right(), frame.top() + frame.bottom());
+    // The phone at 100 % is always allowed, even on a screen smaller than it.
+    for (auto step = ZoomSteps.crbegin(); step != ZoomSteps.crend(); ++step) {
+        const QSize window = m_screen * (*step / 100.0);
+        if (window.width() <= room.width() && window.height() <= room.height())
+            return *step;
+    }
+    return ZoomSteps.constFirst();
 }
 
 void WindowPlacement::applyZoom(int percent)

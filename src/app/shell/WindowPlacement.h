@@ -9,10 +9,10 @@
 class QQuickWindow;
 
 // Keeps the window where the user left it and at the zoom they chose. Ctrl+= (or Ctrl++),
-// Ctrl+- and Ctrl+0 zoom the whole phone screen between 100 % and 200 %: the window grows
-// and its content is drawn larger, laid out as before. Position and zoom are kept in the
-// settings ("window/position", "window/zoom") and restored on the next start; a position
-// no screen shows any more is not restored.
+// Ctrl+- and Ctrl+0 zoom the whole phone screen between 100 % and 200 %, or as far as the
+// window's screen holds it: the window grows and its content is drawn larger, laid out as before. Position and zoom are
+// kept in the settings ("window/position", "window/zoom") and restored on the next start; a position no screen shows
+// any more is not restored.
 class WindowPlacement : public QObject
 {
     Q_OBJECT
@@ -26,6 +26,8 @@ public:
     static inline const QList<int> ZoomSteps{100, 110, 125, 150, 175, 200};
 
     [[nodiscard]] int zoomPercent() const { return m_zoom; }
+    // The largest step at which the whole window, frame included, fits its screen.
+    [[nodiscard]] int largestZoom() const;
     void zoomIn();
     void zoomOut();
     void resetZoom();
