@@ -16,10 +16,52 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 namespace {
 constexpr auto Usage
     = "usage: ovenda [--service URL] [--resources DIR] [--config FILE] [--screen WxH] [--lang zh_CN|zh_TW|zh_HK|en]\n";
+constexpr auto Help
+    = "       ovenda --help | --version\n"
+      "\n"
+      "Ovenda: mobile and H5 games, gift packs and server openings.\n"
+      "\n"
+      "  --service URL    the catalogue service (default http://127.0.0.1:8645)\n"
+      "  --resources DIR  the app's pictures and channel marker (default <program>/../share/ovenda)\n"
+      "  --config FILE    an INI file of settings (service/url, service/timeoutMs, social/wxAppId, ...)\n"
+      "  --screen WxH     the phone's screen in points (default 375x667; 320x480, 320x568)\n"
+      "  --lang NAME      zh_CN, zh_TW, zh_HK or en (default: the system's language)\n"
+      "  --help           this text\n"
+      "  --version        the version\n";
+
+// --help and --version are answered before anything needs a display, so they work anywhere.
+std::optional<int> answerInformation(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument(argv[i]);
+        if (argument == "--help" || argument == "-h") {
+            std::printf("%s%s", Usage, Help);
+            return 0;
+        }
+        if (argument == "--version") {
+            std::printf("ovenda %s\n", OVENDA_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+// Without any display Qt would abort with a core dump; say what is missing instead.
+bool someDisplayIsNamed(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "-platform")
+            return true;
+    }
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
 
 // "--screen WxH" in points; 375 × 667 when absent.
 bool takeScreen(QStringList &args, QSize *screen, QString *error)
@@ -71,6 +113,12 @@ void bringForward(QWindow *window)
 int main(int argc, char *argv[])
 {
     FirstFrameReport::mark("main");
+    if (const auto answered = answerInformation(argc, argv))
+        return *answered;
+    if (!someDisplayIsNamed(argc, argv)) {
+        std::fprintf(stderr, "ovenda: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     const PluginWarmup warmup; // needs the application's library paths
     FirstFrameReport::mark("app");

@@ -73,6 +73,16 @@ grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metain
   fail "the AppStream data does not launch $app_id.desktop"
 exec_program="$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")"
 [ -x "$prefix/bin/$exec_program" ] || fail "the desktop entry starts $exec_program, which is not in bin/"
+# Qt names the X window's class after the application, "ovenda": the dock matches it to the entry.
+grep -qx "StartupWMClass=ovenda" "$desktop" || fail "the desktop entry does not name the window's class, ovenda"
+# The languages the AppStream data declares are the ones translated (compiled in, so no
+# translation files are declared for a software centre to look for).
+grep -q "<translation" "$metainfo" && fail "the AppStream data declares translation files that are not installed"
+source_dir="$(sed -n 's/^Ovenda_SOURCE_DIR:STATIC=//p' "$build/CMakeCache.txt")"
+for ts in "$source_dir"/src/app/platform/i18n/ovenda_*.ts; do
+  lang="$(basename "$ts" .ts)"
+  grep -qF "<lang>${lang#ovenda_}</lang>" "$metainfo" || fail "the AppStream data does not declare ${lang#ovenda_}"
+done
 
 # A language the app does not speak is refused with a message, before anything starts.
 lang_status=0
