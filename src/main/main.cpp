@@ -1,5 +1,6 @@
 #include "AppWindow.h"
 #include "Installation.h"
+#include "LocalService.h"
 #include "PluginWarmup.h"
 #include "ProgramPlugins.h"
 #include "app/kit/CachedNetworkFactory.h"
@@ -155,6 +156,7 @@ int main(int argc, char *argv[])
     CachedNetworkFactory pictures;
     AppContext context({.config = config, .network = [&pictures](QObject *owner) { return pictures.create(owner); }});
     reportInstallation(context.config());
+    const LocalService localService(context.config().serviceUrl); // before the first request
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.setNetworkAccessManagerFactory(&pictures);

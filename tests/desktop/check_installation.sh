@@ -3,7 +3,8 @@
 # their data, the desktop entry, the AppStream data and the icons (with desktop-file-validate
 # and appstreamcli, offline), then starts the installed ovenda-service and ovenda from there:
 # the app must find its resources and its player in the prefix and reach the service, a
-# second start must hand over to the first and end, and a request to end must end it cleanly.
+# second start must hand over to the first and end, and a request to end must end it cleanly;
+# started with nothing at its service's local address, it starts the service itself.
 # usage: tests/desktop/check_installation.sh BUILD_DIR
 set -euo pipefail
 build="$(cd "$1" && pwd)"
@@ -130,8 +131,32 @@ wait "$app" || ended=$?
 grep -q '^position=' "$XDG_CONFIG_HOME/ovenda/ovenda.ini" || fail "the app did not keep the window's place when asked to end"
 [ ! -e "$XDG_DATA_HOME/ovenda/ovenda.lock" ] || fail "the app left its data directory's lock when asked to end"
 
+# Launched from the menu, the app starts only itself: with nothing answering at its local
+# address, it starts the installed service there (its log joins the app's), and stops it when it
+# ends.
+free_port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+alone_log="$work/alone.log"
+"$prefix/bin/ovenda" --service "http://127.0.0.1:$free_port" >"$alone_log" 2>&1 &
+alone=$!
+pids+=($alone)
+wait_for "$alone_log" "started the local service: ovenda-service: serving http://127.0.0.1:$free_port/" 120 ||
+  fail "the app did not start the local service when nothing answered"
+wait_for "$alone_log" "POST /index.php/Zubeka api=gamelist sign=ok" 60 ||
+  fail "the app's requests did not reach the service it started"
+kill -TERM "$alone"
+alone_ended=0
+wait "$alone" || alone_ended=$?
+[ "$alone_ended" -eq 0 ] || fail "the app that started the service ended with code $alone_ended"
+service_gone=0
+for _ in $(seq 100); do
+  if ! (exec 3<>"/dev/tcp/127.0.0.1/$free_port") 2>/dev/null; then service_gone=1 && break; fi
+  sleep 0.1
+done
+[ "$service_gone" -eq 1 ] || fail "the service the app started still answers after the app ended"
+
 if [ "$failures" -gt 0 ]; then
   echo "--- app log" >&2 && cat "$app_log" >&2
+  echo "--- the app alone" >&2 && cat "$alone_log" >&2
   echo "check_installation: $failures fault(s)" >&2
   exit 1
 fi
