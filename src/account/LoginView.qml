@@ -142,26 +142,28 @@ Item {
                     field.text: vc.loginText2
                     field.onEdited: text => vc.loginText2 = text
                 }
+                // The two links from the right edge, each at least as wide as its words.
                 TextButton {
                     objectName: "registerLink"
-                    x: page.width - 140
+                    x: forgetLink.x - width
                     y: 90
-                    width: 60
+                    width: Math.max(60, implicitWidth + 10)
                     text: qsTr("注册")
                     onClicked: vc.to_register()
                 }
                 Rectangle {
-                    x: page.width - 85
+                    x: forgetLink.x - 5
                     y: 97
                     width: 0.5
                     height: 16
                     color: "white"
                 }
                 TextButton {
+                    id: forgetLink
                     objectName: "forgetLink"
-                    x: page.width - 80
+                    x: page.width - width
                     y: 90
-                    width: 80
+                    width: Math.max(80, implicitWidth + 10)
                     text: qsTr("忘记密码？")
                     onClicked: vc.to_forget()
                 }

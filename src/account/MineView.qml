@@ -201,6 +201,15 @@ Rectangle {
             Accessible.onPressAction: vc.to_service()
         }
     }
+    // The caption is text over the picture, not part of it, so that it is translated.
+    Text {
+        objectName: "serviceCaption"
+        anchors.horizontalCenter: serviceButton.horizontalCenter
+        y: serviceButton.y + serviceButton.height * 61 / 65 - baselineOffset
+        text: qsTr("联系客服")
+        font.pixelSize: 11 * serviceButton.width / 50
+        color: Theme.brand
+    }
     Text {
         objectName: "versionLine"
         y: serviceButton.y + serviceButton.height + (page.compact ? 0 : 10)

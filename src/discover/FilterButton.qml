@@ -12,14 +12,26 @@ Item {
     width: 60
     height: 25
 
+    // A title too wide to sit centred clear of the arrow gets the room left of the arrow,
+    // drawn smaller as far as 10 points; it never runs under the arrow.
+    TextMetrics {
+        id: titleSize
+        font.pixelSize: 13
+        text: button.title
+    }
     Text {
         objectName: "title"
-        width: button.hasArrow ? button.width - 10 : button.width
+        readonly property real centredWidth: button.hasArrow ? button.width - 10 : button.width
+        readonly property real roomLeftOfArrow: button.hasArrow ? button.width - 13 : button.width
+        width: (centredWidth + titleSize.advanceWidth) / 2 <= roomLeftOfArrow ? centredWidth : roomLeftOfArrow
         height: button.height
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: button.title
         font.pixelSize: 13
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
+        elide: Text.ElideRight
         color: button.active ? Theme.brand : Theme.secondaryText
     }
     Image {

@@ -78,9 +78,12 @@ Rectangle {
         x: row.width - 80; y: 37
         width: 70
         horizontalAlignment: Text.AlignRight
-        elide: Text.ElideLeft
+        // A long server name is drawn smaller before it is cut, and then cut at its end.
+        elide: Text.ElideRight
         text: CatalogueText.shown(cell.serverText)
         font.pixelSize: 14
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 10
         color: Theme.secondaryText
     }
     Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 0.5; color: Theme.line }
