@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/platform/AppLanguage.h"
+#include "main/ProgramPlugins.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
 
@@ -12,16 +13,7 @@
 #include <QJsonArray>
 #include <QQuickItem>
 #include <QQuickItemGrabResult>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(Ovenda_KitPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_CataloguePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_HomePlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ShellPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_DiscoverPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_AccountPlugin)
-Q_IMPORT_QML_PLUGIN(Ovenda_ProgramPlugin)
 
 using Language = AppLanguage::Language;
 using Response = TestPeer::Response;
