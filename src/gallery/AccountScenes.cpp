@@ -102,6 +102,10 @@ QList<GalleryScene> accountScenes()
     GalleryScene login{QStringLiteral("login"), QStringLiteral("Login, the remembered name filled in")};
     login.prepare = [](const GalleryStage &stage) { presentLogin(stage); };
     scenes.append(login);
+    GalleryScene loginEnglish{QStringLiteral("login-en"), QStringLiteral("Login, in English")};
+    loginEnglish.language = AppLanguage::Language::English;
+    loginEnglish.prepare = login.prepare;
+    scenes.append(loginEnglish);
 
     GalleryScene registration{QStringLiteral("register"), QStringLiteral("Registration panel")};
     registration.prepare

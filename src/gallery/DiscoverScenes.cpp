@@ -74,6 +74,15 @@ QList<GalleryScene> searchScenes()
                                   tapFilter(stage, "zxBtn");
                                   tapFilter(stage, "zkBtn");
                               }));
+    GalleryScene sortEnglish = searchScene(QStringLiteral("search-sort-en"),
+                                           QStringLiteral("Search: the filter bar and sort panel, in English"),
+                                           [](const GalleryStage &stage, QObject *) { tapFilter(stage, "zkBtn"); });
+    sortEnglish.language = AppLanguage::Language::English;
+    scenes.append(sortEnglish);
+    GalleryScene serversEnglish
+        = serverScene(QStringLiteral("servers-today-en"), QStringLiteral("Openings: today, in English"));
+    serversEnglish.language = AppLanguage::Language::English;
+    scenes.append(serversEnglish);
     scenes.append(
         searchScene(QStringLiteral("search-letter"), QStringLiteral("Search: the letter panel, S chosen"),
                     [](const GalleryStage &stage, QObject *search) {
