@@ -209,14 +209,14 @@ private Q_SLOTS:
         QVERIFY(!focusedName().startsWith(QStringLiteral("横幅")));
     }
 
-    // Screen readers speak an alert's text as it shows (the offscreen platform has no screen
+    // Screen readers speak a notification as it shows (the offscreen platform has no screen
     // reader to send the event to, so what it would be told is checked).
-    void toastsAreReadAsAlerts()
+    void toastsAreReadAsNotifications()
     {
         ToolClass::showMessage(QStringLiteral("礼包领取成功"));
         QTRY_VERIFY(m_scene->find(QStringLiteral("toast")));
         QCOMPARE(heard(m_scene->find(QStringLiteral("toast"))),
-                 (Heard{QAccessible::AlertMessage, QStringLiteral("礼包领取成功"), QString()}));
+                 (Heard{QAccessible::Notification, QStringLiteral("礼包领取成功"), QString()}));
     }
 
     void anAlertIsReadTakesTheKeyboardAndGivesItBack()
