@@ -2,7 +2,7 @@ import QtQuick
 import Ovenda.Kit
 
 // Draws every toast on screen: a black box, radius 5, white bold 15-point text, fading
-// out over 2.0 s. Boxes shown together overlap. Screen readers hear each as it appears (a notification, which Orca speaks as it shows).
+// out over 2.0 s. Boxes shown together overlap. Screen readers hear each as it appears.
 Item {
     id: layer
     Repeater {
