@@ -1,5 +1,4 @@
 import QtQuick
-import Ovenda.Kit
 
 // The thin bar under a screen's top bar while its list shows the catalogue as last seen
 // (`text` says from when; empty otherwise); no height at all otherwise, so what lies below
