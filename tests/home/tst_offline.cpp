@@ -253,9 +253,11 @@ private Q_SLOTS:
         QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice);
         QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
 
-        // The service is back, but the schedule's requests still break.
+        // The service is back, but the schedule's requests still break: the first it sends
+        // again is left unanswered until its time-out.
         TestEnvironment::useService(m_peer->url(), 2000);
         m_peer->setDefault(Response::drop());
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::silent());
         m_peer->respond(QStringLiteral("getversion"), Response::ok(QJsonObject()));
         m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("new"), 2)));
         m_peer->respond(QStringLiteral("indexlunbo"), Response::ok(Banners));
@@ -266,6 +268,7 @@ private Q_SLOTS:
         QVERIFY(versionRead);
         QVERIFY(home.shownFrom()->notice().isEmpty());
         QTRY_VERIFY(m_peer->apis().contains(QStringLiteral("kaifubiao")));
+        QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice); // its own request is still out
         QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
         QCOMPARE(names(servers.serverAry()), QStringList({"开服1", "开服2"}));
         QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice);
