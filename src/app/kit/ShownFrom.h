@@ -7,7 +7,8 @@
 
 // What one list (or one page) shows: rows from the service, or a stored copy, with the time
 // it was stored, standing in because the list's own request failed. The list's offline bar
-// follows it alone, so another screen's fresh reply never takes it away.
+// follows it alone, so another screen's fresh reply never takes it away. (A stored copy
+// shown while the request is still on its way would be one more state here, without a bar.)
 class ShownFrom : public QObject
 {
     Q_OBJECT
