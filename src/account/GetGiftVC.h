@@ -15,12 +15,14 @@ class GetGiftVC : public BaseVC
     Q_PROPERTY(RecordListModel *giftAry READ giftAry CONSTANT)
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(QString name READ name NOTIFY nameChanged)
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom CONSTANT) // for the offline bar
 
 public:
     explicit GetGiftVC(QObject *parent = nullptr);
 
     [[nodiscard]] RecordListModel *giftAry() const { return m_gifts->rows(); }
     [[nodiscard]] int page() const { return m_gifts->page(); }
+    [[nodiscard]] ShownFrom *shownFrom() const { return m_gifts->shown(); }
     // The search term as sent, already encoded.
     [[nodiscard]] QString name() const { return m_name; }
 

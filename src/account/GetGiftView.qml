@@ -11,6 +11,7 @@ Rectangle {
     id: page
     objectName: "getGiftView"
     property string title: vc.title
+    readonly property string offlineNotice: vc.shownFrom.notice
     required property Navigator navigator
     readonly property alias vc: vc
     function refresh() { vc.headerRefresh() } // F5

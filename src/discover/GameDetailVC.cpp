@@ -22,7 +22,9 @@ GameDetailVC::GameDetailVC(QObject *parent)
     : GamePageVC(parent)
     , m_giftAry(RecordListModel::of<GiftModel>(this))
     , m_download(new GameDownload(this))
+    , m_shownFrom(new ShownFrom(this))
 {
+    connect(m_shownFrom, &ShownFrom::askAgain, this, &GameDetailVC::getGameInfo);
 }
 
 void GameDetailVC::viewDidLoad()
@@ -45,6 +47,7 @@ void GameDetailVC::getGameInfo()
                 Q_EMIT builtChanged();
                 return;
             }
+            m_shownFrom->showReplyBeingRead();
             setGameModel(GameModel::modelWithDict(data.toObject()));
             setTitle(m_gameModel->gamename);
             m_download->setGameid(m_gameModel->gameid);
@@ -60,6 +63,8 @@ void GameDetailVC::getGift()
         [this](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
+            m_shownFrom->addReplyBeingRead();
+            m_giftAry->clear(); // the page is read again once the service is back
             m_giftAry->appendFromJson<GiftModel>(Reply::data(reply).toObject().value(QLatin1String("list")));
             initSubview();
         },

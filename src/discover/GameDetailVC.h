@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/RecordListModel.h"
+#include "app/kit/ShownFrom.h"
 #include "catalogue/GameDownload.h"
 #include "catalogue/GamePageVC.h"
 
@@ -19,6 +20,8 @@ class GameDetailVC : public GamePageVC
     Q_PROPERTY(bool built READ built NOTIFY builtChanged)
     Q_PROPERTY(bool gameMissing READ gameMissing NOTIFY builtChanged)
     Q_PROPERTY(GameDownload *download READ download CONSTANT)
+    // Whether the page (the game or its packs) is a stored copy, for the offline bar.
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom CONSTANT)
 
 public:
     explicit GameDetailVC(QObject *parent = nullptr);
@@ -30,6 +33,7 @@ public:
     [[nodiscard]] bool gameMissing() const { return m_gameMissing; }
     // The game's download, as its button shows it.
     [[nodiscard]] GameDownload *download() const { return m_download; }
+    [[nodiscard]] ShownFrom *shownFrom() const { return m_shownFrom; }
 
     // The view calls this once it exists: starts the two requests.
     Q_INVOKABLE void viewDidLoad();
@@ -56,6 +60,7 @@ private:
 
     RecordListModel *m_giftAry;
     GameDownload *m_download;
+    ShownFrom *m_shownFrom;
     QStringList m_imgAry;
     bool m_built = false;
     bool m_gameMissing = false;

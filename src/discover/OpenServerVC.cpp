@@ -11,8 +11,9 @@ namespace {
 const int MobilePlatform = CatalogueCodes::MobilePlatform.toInt();
 const int H5Platform = CatalogueCodes::H5Platform.toInt();
 
-// The day's openings come whole; a reply without data keeps the rows.
-const PagedList::Rules OpeningRules{.complete = true};
+// The day's openings come whole; a reply without data keeps the rows. A day's schedule kept
+// yesterday is another day's: it is not shown as today's or tomorrow's.
+const PagedList::Rules OpeningRules{.complete = true, .storedOnlyTheSameDay = true};
 } // namespace
 
 OpenServerVC::OpenServerVC(QObject *parent)
@@ -52,13 +53,16 @@ void OpenServerVC::to_h5()
 
 void OpenServerVC::choosePlatform(int plat_id)
 {
-    if (plat_id != m_plat_id) {
-        shownList()->dropPending();
-        // The other catalogue's rows never stand under this one, not even until its reply.
-        (plat_id == MobilePlatform ? m_games : m_h5Servers)->rows()->clear();
-        m_plat_id = plat_id;
+    if (plat_id == m_plat_id) {
+        to_today();
+        return;
     }
-    to_today();
+    shownList()->dropPending();
+    m_plat_id = plat_id;
+    m_type = 1;
+    Q_EMIT requestChanged();
+    // The other catalogue's rows never stand under this one, not even until its reply.
+    shownList()->startOver();
 }
 
 void OpenServerVC::to_today()
@@ -73,9 +77,14 @@ void OpenServerVC::to_tomorrow()
 
 void OpenServerVC::chooseDay(int type)
 {
+    if (type == m_type) {
+        shownList()->refresh();
+        return;
+    }
     m_type = type;
     Q_EMIT requestChanged();
-    shownList()->refresh();
+    // The other day's rows never stand under this one.
+    shownList()->startOver();
 }
 
 void OpenServerVC::headerRefresh()

@@ -21,6 +21,8 @@ class OpenServerVC : public BaseVC
     Q_PROPERTY(RecordListModel *serverAry READ serverAry NOTIFY requestChanged)
     // The day's list comes whole in one reply.
     Q_PROPERTY(bool complete READ complete CONSTANT)
+    // Whether the list shown is a stored copy, for its offline bar.
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom NOTIFY requestChanged)
     // Changes whenever a reminder is set, cleared or fired, for the bells to look again.
     Q_PROPERTY(int remindersRevision READ remindersRevision NOTIFY remindersChanged)
 
@@ -32,6 +34,7 @@ public:
     [[nodiscard]] int page() const { return shownList()->page(); }
     [[nodiscard]] RecordListModel *serverAry() const { return shownList()->rows(); }
     [[nodiscard]] bool complete() const { return shownList()->complete(); }
+    [[nodiscard]] ShownFrom *shownFrom() const { return shownList()->shown(); }
     [[nodiscard]] int remindersRevision() const { return m_remindersRevision; }
     // The reminders the bells set; the program's own unless a test hands in others.
     void setReminders(OpeningReminders *reminders);

@@ -87,6 +87,7 @@ Rectangle {
     OfflineBar {
         id: offlineBar
         y: navView.height
+        text: vc.shownFrom.notice
         width: parent.width
     }
 

@@ -32,6 +32,7 @@ SearchVC::SearchVC(QObject *parent)
     , m_query(mobileQuery())
     , m_hotAry(RecordListModel::of<GameModel>(this))
     , m_genreAry(RecordListModel::of<GenreModel>(this))
+    , m_hotFrom(new ShownFrom(this))
     , m_history(new SearchHistory(this))
 {
     // The query is read when each page leaves, so every page of one search sends the same
@@ -45,16 +46,25 @@ SearchVC::SearchVC(QObject *parent)
         },
         this);
     connect(m_results, &PagedList::pageChanged, this, &SearchVC::pageChanged);
+    connect(m_hotFrom, &ShownFrom::askAgain, this, &SearchVC::getHotGame);
 }
 
 void SearchVC::viewDidLoad()
 {
     m_history->load();
+    getHotGame();
+}
+
+void SearchVC::getHotGame()
+{
     ServerController::getHotGame(
         CatalogueCodes::MobilePlatform, this,
         [this](const QJsonValue &reply) {
-            if (Reply::isOk(reply) && !hasNoData(reply))
+            if (Reply::isOk(reply) && !hasNoData(reply)) {
+                m_hotAry->clear(); // asked again once the service is back
                 m_hotAry->appendFromJson<GameModel>(Reply::data(reply));
+                m_hotFrom->showReplyBeingRead();
+            }
         },
         Reply::logError);
 }
@@ -141,9 +151,13 @@ void SearchVC::startFresh(const SearchQuery &query)
         m_hotShown = false;
         Q_EMIT hotShownChanged();
     }
+    const bool newChoice = query != m_query;
     m_query = query;
     Q_EMIT queryChanged();
-    getGame1();
+    if (newChoice)
+        m_results->startOver(); // the old query's rows never stand under the new one
+    else
+        getGame1();
 }
 
 void SearchVC::getGame1()

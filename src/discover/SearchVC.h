@@ -26,6 +26,8 @@ class SearchVC : public BaseVC
     Q_PROPERTY(RecordListModel *genreAry READ genreAry CONSTANT)
     Q_PROPERTY(bool genresLoaded READ genresLoaded NOTIFY genresArrived)
     Q_PROPERTY(bool hotShown READ hotShown NOTIFY hotShownChanged)
+    // Whether the list shown (the hot games or the results) is a stored copy, for its bar.
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom NOTIFY hotShownChanged)
     Q_PROPERTY(SearchHistory *history READ history CONSTANT)
 
 public:
@@ -46,6 +48,7 @@ public:
     [[nodiscard]] RecordListModel *genreAry() const { return m_genreAry; }
     [[nodiscard]] bool genresLoaded() const { return m_genreAry->count() > 0; }
     [[nodiscard]] bool hotShown() const { return m_hotShown; }
+    [[nodiscard]] ShownFrom *shownFrom() const { return m_hotShown ? m_hotFrom : m_results->shown(); }
     [[nodiscard]] SearchHistory *history() const { return m_history; }
 
     // Loading: the hot games and the texts searched before.
@@ -84,6 +87,7 @@ private:
     void startFresh(const SearchQuery &query);
     void getGame1(); // page 1, replacing gameAry
     void getGame(); // the next page, appended to gameAry
+    void getHotGame();
     void getGenre();
     void openGame(const GameModel &game, const QString &clientType);
 
@@ -93,6 +97,7 @@ private:
     RecordListModel *m_hotAry;
     RecordListModel *m_genreAry;
     bool m_hotShown = true;
+    ShownFrom *m_hotFrom;
     bool m_genreRequested = false; // one genre request at a time, so no tile comes twice
     SearchHistory *m_history;
 };

@@ -52,6 +52,7 @@ Rectangle {
     OfflineBar {
         id: offlineBar
         y: topBar.height
+        text: vc.shownFrom.notice
         width: parent.width
     }
 

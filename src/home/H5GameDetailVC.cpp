@@ -9,7 +9,9 @@
 H5GameDetailVC::H5GameDetailVC(QObject *parent)
     : GamePageVC(parent)
     , m_hotAry(RecordListModel::of<GameModel>(this))
+    , m_shownFrom(new ShownFrom(this))
 {
+    connect(m_shownFrom, &ShownFrom::askAgain, this, &H5GameDetailVC::getGameInfo);
 }
 
 void H5GameDetailVC::viewDidLoad()
@@ -25,6 +27,7 @@ void H5GameDetailVC::getGameInfo()
         [this](const QJsonValue &reply) {
             if (!Reply::acceptOrShowMessage(reply))
                 return;
+            m_shownFrom->showReplyBeingRead();
             const QJsonValue data = Reply::data(reply);
             if (!data.isNull() && !data.isUndefined())
                 setGameModel(GameModel::modelWithDict(data.toObject()));
@@ -40,6 +43,8 @@ void H5GameDetailVC::getHotGame()
         [this](const QJsonValue &reply) {
             if (!Reply::isOk(reply))
                 return; // a refused grid is not reported
+            m_shownFrom->addReplyBeingRead();
+            m_hotAry->clear(); // the page is read again once the service is back
             m_hotAry->appendFromJson<GameModel>(Reply::data(reply));
             m_built = true;
             Q_EMIT builtChanged();

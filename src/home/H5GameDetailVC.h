@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/kit/RecordListModel.h"
+#include "app/kit/ShownFrom.h"
 #include "catalogue/GamePageVC.h"
 
 // The detail page of an H5 mini-game: its information (always asked on the H5 platform),
@@ -12,12 +13,15 @@ class H5GameDetailVC : public GamePageVC
     QML_ELEMENT
     Q_PROPERTY(RecordListModel *hotAry READ hotAry CONSTANT)
     Q_PROPERTY(bool built READ built NOTIFY builtChanged)
+    // Whether the page (the game or the grid) is a stored copy, for the offline bar.
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom CONSTANT)
 
 public:
     explicit H5GameDetailVC(QObject *parent = nullptr);
 
     [[nodiscard]] RecordListModel *hotAry() const { return m_hotAry; }
     [[nodiscard]] bool built() const { return m_built; }
+    [[nodiscard]] ShownFrom *shownFrom() const { return m_shownFrom; }
 
     // The view calls this once it exists: shows the opener's name and starts the requests.
     Q_INVOKABLE void viewDidLoad();
@@ -38,4 +42,5 @@ private:
 
     RecordListModel *m_hotAry;
     bool m_built = false;
+    ShownFrom *m_shownFrom;
 };

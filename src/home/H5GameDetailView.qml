@@ -10,6 +10,7 @@ import Ovenda.Home
 Rectangle {
     id: page
     property string title: vc.title
+    readonly property string offlineNotice: vc.shownFrom.notice
     required property Navigator navigator
     required property string gid
     required property string gameid

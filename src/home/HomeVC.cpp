@@ -33,11 +33,13 @@ HomeVC::HomeVC(QObject *parent)
     , m_sharing(new HomeShare(this))
     , m_versionCheck(new HomeVersionCheck(this))
 {
-    for (PagedList *list : {m_games, m_h5Games})
+    for (PagedList *list : {m_games, m_h5Games}) {
         connect(list, &PagedList::pageChanged, this, [this, list] {
             if (list == shownList())
                 Q_EMIT pageChanged();
         });
+        list->setFollowUp([this] { requestBanners(); });
+    }
 }
 
 QStringList HomeVC::bannerPictures() const

@@ -23,6 +23,8 @@ class HomeVC : public BaseVC
     Q_PROPERTY(QStringList bannerPictures READ bannerPictures NOTIFY imgAryChanged)
     Q_PROPERTY(int page READ page NOTIFY pageChanged)
     Q_PROPERTY(int segment READ segment NOTIFY segmentIndexChanged)
+    // Whether the catalogue shown is a stored copy, for its offline bar.
+    Q_PROPERTY(ShownFrom *shownFrom READ shownFrom NOTIFY segmentIndexChanged)
     Q_PROPERTY(bool playedViewShown READ playedViewShown NOTIFY playedViewShownChanged)
     Q_PROPERTY(HomeShare *sharing READ sharing CONSTANT)
     Q_PROPERTY(HomeVersionCheck *versionCheck READ versionCheck CONSTANT)
@@ -41,6 +43,7 @@ public:
     // The page of the catalogue shown; a switch starts either from page 1.
     [[nodiscard]] int page() const { return shownList()->page(); }
     [[nodiscard]] int segment() const { return m_segment; }
+    [[nodiscard]] ShownFrom *shownFrom() const { return shownList()->shown(); }
     [[nodiscard]] bool playedViewShown() const { return m_playedViewShown; }
     [[nodiscard]] HomeShare *sharing() const { return m_sharing; }
     [[nodiscard]] HomeVersionCheck *versionCheck() const { return m_versionCheck; }

@@ -252,6 +252,33 @@ private Q_SLOTS:
         QVERIFY(scene.root()->property("wasClosed").toBool());
     }
 
+    // Under a navigation bar, the offline bar is the page's own: a page showing nothing
+    // stored (an account page) has none while other lists show stored copies; a page
+    // that says it shows one has it, with its text, pushing the content down.
+    void theNavigationOfflineBarIsThePagesOwn()
+    {
+        StoredPagesShown stored(m_env.context().offline());
+        QVERIFY(stored.show()); // some list elsewhere shows a stored copy
+        QmlScene scene(m_engine.get());
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nBaseNavVC {\n"
+                           "  initialItem: Rectangle { property string title: \"我的\"; objectName: \"plain\" }\n"
+                           "  function showStored(text) { push(stored, { offlineNotice: text }) }\n"
+                           "  Component { id: stored; Rectangle { property string title: \"详情\";"
+                           " property string offlineNotice; objectName: \"storedPage\" } }\n"
+                           "}"));
+        QQuickItem *bar = scene.find(QStringLiteral("navOfflineBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(scene.find(QStringLiteral("plain")));
+        QVERIFY(!bar->isVisible());
+        QCOMPARE(bar->height(), 0.0);
+
+        const QString notice = QStringLiteral("网络不可用，显示的是 09:26 的内容");
+        QMetaObject::invokeMethod(scene.root(), "showStored", Q_ARG(QVariant, notice));
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(QmlScene::findUnder(bar, QStringLiteral("offlineText"))->property("text").toString(), notice);
+        QCOMPARE(bar->height(), 24.0);
+    }
+
     void toastLayerDrawsTheComputedBox()
     {
         QmlScene scene(m_engine.get());

@@ -3,11 +3,13 @@
 // screenshot opens the viewer there; "领取" reaches the claim; the download button shows
 // the game's download.
 #include "QmlScene.h"
+#include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/FileDownloads.h"
 #include "app/kit/OverlayCenter.h"
 #include "discover/GameDetailVC.h"
+#include "service/ServerController.h"
 #include "store/TempData.h"
 
 #include <QJsonArray>
@@ -79,6 +81,37 @@ private Q_SLOTS:
         m_env.restart(); // logged out, as at a new start
         m_peer = TestPeer::startServing();
         QVERIFY(m_peer);
+    }
+
+    // Opened without the service, the page shows the game as last seen, and the navigation
+    // bar's offline bar says so; once the service answers anything, the page asks again and
+    // the bar goes.
+    void aStoredPageShowsTheBarUnderTheNavigationBar()
+    {
+        QVERIFY(openPage(game(QStringLiteral("星海远征"), QStringLiteral("短"))));
+        RefusingPort refusing;
+        TestEnvironment::useService(refusing.url(), 2000);
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Discover\nBaseNavVC { width: 375; "
+                           "height: 667; initialItem: GameDetailView { gid: \"12\"; gameid: \"\"; gamename: \"\"; "
+                           "navigator: Navigator {} } }"));
+        QQuickItem *bar = scene.find(QStringLiteral("navOfflineBar"));
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(QRectF(bar->mapToScene({}), bar->size()), QRectF(0, 64, 375, 24));
+        QVERIFY(QmlScene::findUnder(bar, QStringLiteral("offlineText"))
+                    ->property("text")
+                    .toString()
+                    .startsWith(QStringLiteral("网络不可用，显示的是 ")));
+        QCOMPARE(scene.find(QStringLiteral("navTitle"))->property("text").toString(), QStringLiteral("星海远征"));
+
+        TestEnvironment::useService(m_peer->url(), 2000);
+        m_peer->respond(QStringLiteral("gameinfo"), TestPeer::Response::ok(game(QStringLiteral("星海远征"), {})));
+        m_peer->respond(QStringLiteral("cardlist"), TestPeer::Response::ok(twoGifts()));
+        m_peer->respond(QStringLiteral("getversion"), TestPeer::Response::ok(QJsonObject()));
+        ServerController::getVersion(nullptr, {}, {});
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(bar->height(), 0.0);
+        QCOMPARE(m_peer->apis(), QStringList({"gameinfo", "cardlist", "getversion", "gameinfo", "cardlist"}));
     }
 
     void longDescriptionPushesEverythingDown()

@@ -216,7 +216,7 @@ private Q_SLOTS:
         QCOMPARE(shownNames(vc.serverAry()), QStringList({"手游1", "手游2"}));
 
         m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(QJsonValue()));
-        vc.to_tomorrow();
+        vc.headerRefresh();
         QTRY_COMPARE(m_peer->requests.size(), 1);
         QVERIFY(m_peer->nothingMoreArrives());
         QCOMPARE(vc.serverAry()->count(), 2); // null data keeps the rows, quietly
@@ -227,6 +227,14 @@ private Q_SLOTS:
         QTRY_COMPARE(shown.texts, QStringList{"日期参数错误"});
         QCOMPARE(vc.serverAry()->count(), 2);
 
+        // Another day's null data leaves that day empty: today's rows never stand under it.
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(QJsonValue()));
+        vc.to_tomorrow();
+        QCOMPARE(vc.serverAry()->count(), 0);
+        QTRY_COMPARE(m_peer->requests.size(), 3);
+        QVERIFY(m_peer->nothingMoreArrives());
+        QCOMPARE(vc.serverAry()->count(), 0);
+
         m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(mobileOpenings(QStringLiteral("明日"), 3)));
         vc.footerRefresh(); // the whole day again, never twice
         QTRY_COMPARE(shownNames(vc.serverAry()), QStringList({"明日1", "明日2", "明日3"}));
@@ -234,7 +242,7 @@ private Q_SLOTS:
         m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(h5Openings(2)).heldBack());
         vc.to_h5();
         QCOMPARE(vc.serverAry()->count(), 0); // no mobile row stands under "H5dov"
-        QTRY_COMPARE(m_peer->requests.size(), 4);
+        QTRY_COMPARE(m_peer->requests.size(), 5);
         m_peer->release();
         QTRY_COMPARE(shownNames(vc.serverAry()), QStringList({"小游戏1", "小游戏2"}));
         QCOMPARE(vc.serverAry()->at<H5ServerModel>(1).gid, QStringLiteral("52"));

@@ -372,7 +372,9 @@ private Q_SLOTS:
         vc.rowTapped(2);
         QCOMPARE(detail.constFirst(), QVariantList({"3", "1003", "游戏3"}));
         vc.segmentClick(SearchVC::H5Games);
-        QTRY_COMPARE(m_peer->requests.size(), 2);
+        QCOMPARE(vc.gameAry()->count(), 0); // no mobile row stands under "H5dov" to be tapped
+        QTRY_COMPARE(vc.gameAry()->count(), 3);
+        QCOMPARE(m_peer->requests.size(), 2);
         vc.rowTapped(0);
         QCOMPARE(h5Detail.constFirst(), QVariantList({"游戏1", "1", "1001"}));
         vc.rowTapped(3);

@@ -3,7 +3,6 @@
 #include "PhoneScreens.h"
 #include "QmlScene.h"
 #include "RefusingPort.h"
-#include "StoredPagesShown.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -103,13 +102,22 @@ private Q_SLOTS:
 
     void theOfflineBarPushesTheScreenDown()
     {
-        StoredPagesShown stored(m_env.context().offline());
-        QVERIFY(stored.show());
+        {
+            // Loaded once from the service, so its first list is kept.
+            QmlScene online(&m_engine);
+            QVERIFY(online.load(Search));
+            QTRY_VERIFY(!m_peer->requests.isEmpty());
+            QVERIFY(m_peer->nothingMoreArrives());
+            QVERIFY(!online.find("offlineBar")->isVisible());
+        }
         // Without the service, so no reply comes through to take the bar away.
         RefusingPort refusing;
         TestEnvironment::useService(refusing.url());
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Search));
+        QTRY_VERIFY(scene.find("offlineBar")->isVisible());
+        QVERIFY(
+            scene.find("offlineText")->property("text").toString().startsWith(QStringLiteral("网络不可用，显示的是 ")));
         QCOMPARE(geometry(scene, "offlineBar"), QRectF(0, 64, 375, 24));
         QCOMPARE(geometry(scene, "segmentSwitch").y(), 64.0 + 24 + 10);
         QCOMPARE(geometry(scene, "zxBtn").y(), 114.0 + 24 + 10);

@@ -1,18 +1,21 @@
 // The home tab's view: its bars and lists where they belong, the played strip pushing the
 // H5 list down, and the share panel sliding up over everything.
 #include "QmlScene.h"
-#include "StoredPagesShown.h"
+#include "RefusingPort.h"
 #include "StoredRows.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "app/kit/Navigator.h"
 #include "app/platform/OfflineCatalogue.h"
+#include "service/ServerController.h"
 #include "store/DBHelper.h"
 
 #include <QJsonArray>
 #include <QQmlEngine>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -148,33 +151,63 @@ private Q_SLOTS:
                  QStringLiteral("贪吃蛇"));
     }
 
-    void theOfflineBarStandsUnderTheTopBarAndPushesTheRestDown()
+    // The bar shows the list shown: the stored mobile list has it, the H5 list with nothing
+    // stored has none; it stands under the top bar and pushes the rest down, and goes when
+    // the list's fresh rows come, which the list asks for by itself once the service answers.
+    void theOfflineBarFollowsTheListShown()
     {
-        OfflineCatalogue &offline = m_env.context().offline();
-        StoredPagesShown stored(offline);
+        {
+            // Only what this test loads is stored: no H5 page kept by another test.
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wipe"));
+            file.setDatabaseName(DBHelper::defaultPath());
+            QVERIFY(file.open());
+            QVERIFY(QSqlQuery(file).exec(QStringLiteral("DELETE FROM storedreply")));
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("wipe"));
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
-        QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
-        QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
+        QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3); // kept now
+        QQuickItem *bar = scene.find(QStringLiteral("offlineBar"));
+        QQuickItem *text = scene.find(QStringLiteral("offlineText"));
+        QVERIFY(!bar->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
-        QTRY_COMPARE(m_env.context().activity().inFlight(), 0); // no reply left to take the bar away
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0);
         const QRectF switchOnline = geometry(scene, QStringLiteral("segmentSwitch"));
+        QObject *vc = scene.root()->property("vc").value<QObject *>();
 
-        QVERIFY(stored.show());
-        QVERIFY(scene.find(QStringLiteral("offlineBar"))->isVisible());
+        RefusingPort refusing;
+        TestEnvironment::useService(refusing.url(), 2000);
+        const auto online = qScopeGuard([this] { TestEnvironment::useService(m_peer.url(), 2000); });
+        QMetaObject::invokeMethod(vc, "headerRefresh");
+        QTRY_VERIFY(bar->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("offlineBar")), QRectF(0, 64, 375, 24));
         QCOMPARE(geometry(scene, QStringLiteral("segmentSwitch")), switchOnline.translated(0, 24));
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 24 + 50);
-        QCOMPARE(scene.find(QStringLiteral("offlineText"))->property("text").toString(), offline.notice());
-        QVERIFY(offline.notice().startsWith(QStringLiteral("网络不可用，显示的是 ")));
+        const QString notice = text->property("text").toString();
+        QVERIFY2(
+            QRegularExpression(QStringLiteral("^网络不可用，显示的是 \\d\\d:\\d\\d 的内容$")).match(notice).hasMatch(),
+            qPrintable(notice));
         // Drawn in its own colour, across the width of the screen.
         const QImage shot = scene.grab();
         QCOMPARE(shot.pixelColor(5, 64 + 2), QColor("#fff4e5"));
         QCOMPARE(shot.pixelColor(370, 64 + 21), QColor("#fff4e5"));
 
-        offline.replyArrived();
-        QVERIFY(!scene.find(QStringLiteral("offlineBar"))->isVisible());
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 1));
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0);
+        QVERIFY(!bar->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 0));
+        QTRY_VERIFY(bar->isVisible());
+        QCOMPARE(text->property("text").toString(), notice);
+
+        // The service is back: an exchange of another screen goes through, and the list shown
+        // asks again by itself.
+        TestEnvironment::useService(m_peer.url(), 2000);
+        ServerController::getVersion(nullptr, {}, {});
+        QTRY_VERIFY(!bar->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
+        QVERIFY(text->property("text").toString().isEmpty());
     }
 
     void sharePanelSlidesUpOverTheDimmedScreen()

@@ -1,14 +1,17 @@
 // The catalogue as last seen: replies filled from the scripted peer are shown again after a
-// restart without the service, under the thin bar, until a fresh reply replaces them; and
-// nothing that needs the service is answered from the store.
+// restart without the service, under each list's own bar, until that list's fresh rows
+// replace them; a new choice never shows the old rows; nothing that needs the service is
+// answered from the store.
 #include "GameNames.h"
 #include "RefusingPort.h"
 #include "TestClock.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
-#include "app/kit/OfflineNotice.h"
 #include "app/platform/OfflineCatalogue.h"
+#include "discover/GameDetailVC.h"
+#include "discover/OpenServerVC.h"
+#include "discover/SearchVC.h"
 #include "home/HomeVC.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
@@ -39,6 +42,17 @@ qint64 keptAt()
 }
 
 const QString NetworkToast = QString::fromUtf8(HTTP::NetworkToast);
+const QString KeptAtNotice = QStringLiteral("网络不可用，显示的是 09:26 的内容");
+
+QJsonObject gameInfo()
+{
+    return QJsonObject{{"id", 12}, {"gameid", 1007}, {"gamename", "星际"}};
+}
+
+QJsonObject gifts(const QString &name)
+{
+    return QJsonObject{{"list", QJsonArray{QJsonObject{{"id", 5}, {"cardname", name}}}}};
+}
 } // namespace
 
 class OfflineTest : public QObject
@@ -57,6 +71,16 @@ class OfflineTest : public QObject
         HomeVC home;
         home.viewDidLoad();
         QTRY_COMPARE(home.imgAry().size(), 1);
+        QVERIFY(m_peer->nothingMoreArrives());
+    }
+
+    // Today's mobile openings, kept.
+    void fillOpenings(const QString &prefix)
+    {
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(games(prefix, 2)));
+        OpenServerVC servers;
+        servers.viewDidLoad();
+        QTRY_COMPARE(servers.serverAry()->count(), 2);
         QVERIFY(m_peer->nothingMoreArrives());
     }
 
@@ -93,16 +117,15 @@ private Q_SLOTS:
         restartOffline();
         m_clock.setNow(keptAt() + 3600); // the same day, an hour later
         ToastLog toasts;
-        OfflineNotice notice;
-        QCOMPARE(notice.shown(), false);
 
         HomeVC home;
+        QVERIFY(!home.shownFrom()->stored());
         home.viewDidLoad();
         QTRY_COMPARE(home.imgAry().size(), 1);
         QCOMPARE(names(home.gameAry()), QStringList({"手游1", "手游2", "手游3"}));
         QCOMPARE(home.bannerPictures(), QStringList({"http://h/b1.png"}));
-        QVERIFY(notice.shown());
-        QCOMPARE(notice.text(), QStringLiteral("网络不可用，显示的是 09:26 的内容"));
+        QVERIFY(home.shownFrom()->stored());
+        QCOMPARE(home.shownFrom()->notice(), KeptAtNotice);
         // The list and the banners both failed, and their toast came once; the version
         // check, which keeps nothing, failed with its own.
         QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
@@ -142,26 +165,25 @@ private Q_SLOTS:
         HomeVC home;
         home.viewDidLoad();
         QTRY_COMPARE(home.gameAry()->count(), 3);
-        QCOMPARE(m_env->context().offline().notice(), text);
+        QCOMPARE(home.shownFrom()->notice(), text);
     }
 
     void aFreshReplyReplacesTheKeptRowsAndTheBarGoes()
     {
         fillHome(QStringLiteral("old"));
         restartOffline();
-        OfflineNotice notice;
         HomeVC home;
         home.viewDidLoad();
         QTRY_COMPARE(names(home.gameAry()), QStringList({"old1", "old2", "old3"}));
-        QVERIFY(notice.shown());
+        QVERIFY(home.shownFrom()->stored());
 
         TestEnvironment::useService(m_peer->url(), 2000); // the service is back
         m_clock.setNow(keptAt() + 600);
         m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("new"), 2)));
         home.headerRefresh();
         QTRY_COMPARE(names(home.gameAry()), QStringList({"new1", "new2"}));
-        QVERIFY(!notice.shown());
-        QVERIFY(notice.text().isEmpty());
+        QVERIFY(!home.shownFrom()->stored());
+        QVERIFY(home.shownFrom()->notice().isEmpty());
         QVERIFY(m_peer->nothingMoreArrives());
 
         // What is kept now is the fresh page, stored at its own time.
@@ -169,31 +191,225 @@ private Q_SLOTS:
         HomeVC again;
         again.viewDidLoad();
         QTRY_COMPARE(names(again.gameAry()), QStringList({"new1", "new2"}));
-        QCOMPARE(m_env->context().offline().notice(), QStringLiteral("网络不可用，显示的是 09:36 的内容"));
+        QCOMPARE(again.shownFrom()->notice(), QStringLiteral("网络不可用，显示的是 09:36 的内容"));
     }
 
-    // Replies kept at different times may stand in together: the bar gives the oldest.
-    void theBarTellsTheOldestOfWhatIsShown()
+    // A detail page is read from two replies, kept at different times: its bar gives the
+    // older, whichever part it is.
+    void aPageFromTwoStoredRepliesGivesTheOlder_data()
     {
+        QTest::addColumn<bool>("giftsNewer");
+        QTest::newRow("gift packs kept later") << true;
+        QTest::newRow("game kept later") << false;
+    }
+
+    void aPageFromTwoStoredRepliesGivesTheOlder()
+    {
+        QFETCH(bool, giftsNewer);
+        m_peer->setDefault(Response::ok(gameInfo()));
+        m_peer->respond(QStringLiteral("cardlist"), Response::ok(gifts(QStringLiteral("新手卡"))));
+        {
+            GameDetailVC page;
+            page.setProperty("gid", QStringLiteral("12"));
+            page.viewDidLoad();
+            QTRY_VERIFY(page.built()); // both kept at 09:26
+        }
+        m_clock.setNow(keptAt() + 3600);
+        m_peer->respond(QStringLiteral("cardlist"), Response::ok(gifts(QStringLiteral("新手卡"))));
         int answered = 0;
         const auto count = [&answered](const QJsonValue &) { ++answered; };
-        ServerController::getImage("2", nullptr, count, {}); // kept at 09:26
+        if (giftsNewer)
+            ServerController::getGiftList("2", "1007", "", 0, nullptr, count, {});
+        else
+            ServerController::getGameInfo("12", "", "2", nullptr, count, {});
         QTRY_COMPARE(answered, 1);
-        m_clock.setNow(keptAt() + 3600);
-        ServerController::getHotGame("2", nullptr, count, {}); // kept at 10:26
-        QTRY_COMPARE(answered, 2);
 
         restartOffline();
-        const OfflineCatalogue &offline = m_env->context().offline();
-        ServerController::getHotGame("2", nullptr, count, {});
-        QTRY_COMPARE(answered, 3);
-        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 10:26 的内容"));
-        ServerController::getImage("2", nullptr, count, {});
-        QTRY_COMPARE(answered, 4);
-        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 09:26 的内容"));
-        ServerController::getHotGame("2", nullptr, count, {});
-        QTRY_COMPARE(answered, 5);
-        QCOMPARE(offline.notice(), QStringLiteral("网络不可用，显示的是 09:26 的内容"));
+        m_clock.setNow(keptAt() + 7200);
+        GameDetailVC page;
+        page.setProperty("gid", QStringLiteral("12"));
+        page.viewDidLoad();
+        QTRY_VERIFY(page.built());
+        QCOMPARE(page.title(), QStringLiteral("星际"));
+        QCOMPARE(page.giftAry()->count(), 1);
+        QCOMPARE(page.shownFrom()->notice(), KeptAtNotice);
+    }
+
+    // Each list shows its own bar while it shows a stored copy. When the service answers
+    // anything again, every list showing a stored copy asks again by itself; a list whose
+    // own request still fails keeps its bar, whatever other screens receive.
+    void eachListKeepsItsBarUntilItsOwnFreshRowsCome()
+    {
+        fillHome(QStringLiteral("old"));
+        fillOpenings(QStringLiteral("开服"));
+        restartOffline();
+        HomeVC home;
+        home.viewDidLoad();
+        OpenServerVC servers;
+        servers.viewDidLoad();
+        QTRY_COMPARE(names(servers.serverAry()), QStringList({"开服1", "开服2"}));
+        QTRY_COMPARE(names(home.gameAry()), QStringList({"old1", "old2", "old3"}));
+        QCOMPARE(home.shownFrom()->notice(), KeptAtNotice);
+        QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice);
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+
+        // The service is back, but the schedule's requests still break: the first it sends
+        // again is left unanswered until its time-out.
+        TestEnvironment::useService(m_peer->url(), 2000);
+        m_peer->setDefault(Response::drop());
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::silent());
+        m_peer->respond(QStringLiteral("getversion"), Response::ok(QJsonObject()));
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("new"), 2)));
+        m_peer->respond(QStringLiteral("indexlunbo"), Response::ok(Banners));
+        bool versionRead = false;
+        ServerController::getVersion(nullptr, [&versionRead](const QJsonValue &) { versionRead = true; }, {});
+        QTRY_COMPARE(names(home.gameAry()), QStringList({"new1", "new2"}));
+        QTRY_COMPARE(m_peer->apis().count(QStringLiteral("indexlunbo")), 2); // the banners with it
+        QVERIFY(versionRead);
+        QVERIFY(home.shownFrom()->notice().isEmpty());
+        QTRY_VERIFY(m_peer->apis().contains(QStringLiteral("kaifubiao")));
+        QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice); // its own request is still out
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        QCOMPARE(names(servers.serverAry()), QStringList({"开服1", "开服2"}));
+        QCOMPARE(servers.shownFrom()->notice(), KeptAtNotice);
+
+        // The schedule comes through at last, on the next exchange that does.
+        m_peer->respond(QStringLiteral("kaifubiao"), Response::ok(games(QStringLiteral("今日"), 1)));
+        m_peer->respond(QStringLiteral("getversion"), Response::ok(QJsonObject()));
+        ServerController::getVersion(nullptr, {}, {});
+        QTRY_COMPARE(names(servers.serverAry()), QStringList({"今日1"}));
+        QVERIFY(servers.shownFrom()->notice().isEmpty());
+        QCOMPARE(names(home.gameAry()), QStringList({"new1", "new2"}));
+    }
+
+    // A pull-up under a stored first page asks for page 1 again, however often it fails, so
+    // the first fresh page replaces the stored one and the next follows it without a gap.
+    void pullingUpOfflineKeepsThePage()
+    {
+        fillHome(QStringLiteral("old"));
+        restartOffline();
+        HomeVC home;
+        home.viewDidLoad();
+        QTRY_VERIFY(home.shownFrom()->stored());
+        QSignalSpy moved(&home, &HomeVC::pageChanged);
+        for (int pull = 0; pull < 2; ++pull) {
+            home.footerRefresh();
+            QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        }
+        QCOMPARE(home.page(), 1);
+        QCOMPARE(moved.count(), 0);
+        QCOMPARE(names(home.gameAry()), QStringList({"old1", "old2", "old3"}));
+
+        TestEnvironment::useService(m_peer->url(), 2000);
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("p1-"), 2)));
+        home.footerRefresh();
+        QTRY_COMPARE(names(home.gameAry()), QStringList({"p1-1", "p1-2"}));
+        QVERIFY(!home.shownFrom()->stored());
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(games(QStringLiteral("p2-"), 1)));
+        home.footerRefresh();
+        QTRY_COMPARE(names(home.gameAry()), QStringList({"p1-1", "p1-2", "p2-1"}));
+        QCOMPARE(home.page(), 2);
+        QStringList pages;
+        for (const TestPeer::Request &request : std::as_const(m_peer->requests))
+            if (request.api() == QStringLiteral("gamelist"))
+                pages.append(request.value(QStringLiteral("page")));
+        QCOMPARE(pages.mid(pages.size() - 2), QStringList({"1", "2"}));
+    }
+
+    // A new choice whose request fails with nothing stored for it shows the empty state of
+    // that choice: no row of the old one stays to be tapped.
+    void aNewChoiceWithNothingForItShowsNoOldRows_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("search: the other catalogue") << "search segment";
+        QTest::newRow("search: a letter") << "search letter";
+        QTest::newRow("search: the discount order") << "search order";
+        QTest::newRow("schedule: the other day") << "schedule day";
+        QTest::newRow("schedule: the other catalogue") << "schedule catalogue";
+    }
+
+    void aNewChoiceWithNothingForItShowsNoOldRows()
+    {
+        QFETCH(QString, choice);
+        m_peer->setDefault(Response::ok(games(QStringLiteral("手游"), 3)));
+        SearchVC search;
+        OpenServerVC servers;
+        const bool searching = choice.startsWith(QStringLiteral("search"));
+        RecordListModel *rows = searching ? search.gameAry() : servers.serverAry();
+        if (searching)
+            search.to_zx();
+        else
+            servers.viewDidLoad();
+        QTRY_COMPARE(rows->count(), 3);
+        QVERIFY(m_peer->nothingMoreArrives());
+
+        TestEnvironment::useService(m_refusing.url(), 2000);
+        QSignalSpy opened(&search, &SearchVC::pushH5GameDetail);
+        QSignalSpy openedMobile(&search, &SearchVC::pushGameDetail);
+        if (choice == QStringLiteral("search segment"))
+            search.segmentClick(SearchVC::H5Games);
+        else if (choice == QStringLiteral("search letter"))
+            search.chooseWord(QStringLiteral("X"));
+        else if (choice == QStringLiteral("search order"))
+            search.discountTap(0);
+        else if (choice == QStringLiteral("schedule day"))
+            servers.to_tomorrow();
+        else
+            servers.to_h5();
+        rows = searching ? search.gameAry() : servers.serverAry();
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        QCOMPARE(rows->count(), 0);
+        QVERIFY(!(searching ? search.shownFrom() : servers.shownFrom())->stored());
+        search.rowTapped(0);
+        QCOMPARE(opened.count() + openedMobile.count(), 0);
+    }
+
+    // Going back to a choice that has a stored copy shows that copy again, under its bar.
+    void goingBackToAStoredChoiceShowsItsCopy()
+    {
+        m_peer->setDefault(Response::ok(games(QStringLiteral("手游"), 3)));
+        SearchVC search;
+        search.to_zx();
+        QTRY_COMPARE(search.gameAry()->count(), 3);
+        QVERIFY(m_peer->nothingMoreArrives());
+        TestEnvironment::useService(m_refusing.url(), 2000);
+        search.segmentClick(SearchVC::H5Games);
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        QCOMPARE(search.gameAry()->count(), 0);
+        search.segmentClick(SearchVC::MobileGames);
+        QTRY_COMPARE(names(search.gameAry()), QStringList({"手游1", "手游2", "手游3"}));
+        QCOMPARE(search.shownFrom()->notice(), KeptAtNotice);
+        QSignalSpy opened(&search, &SearchVC::pushGameDetail);
+        search.rowTapped(1);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(opened.at(0).at(2).toString(), QStringLiteral("手游2"));
+    }
+
+    // A day's schedule stands in only on the day it was kept: what was today's yesterday is
+    // not today's, and nothing is shown rather than another day's openings.
+    void aStoredScheduleIsShownOnlyOnItsOwnDay_data()
+    {
+        QTest::addColumn<qint64>("now");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("the same day") << keptAt() + 12 * 3600 << QStringList({"开服1", "开服2"}) << KeptAtNotice;
+        QTest::newRow("the next day") << keptAt() + 16 * 3600 << QStringList() << QString();
+        QTest::newRow("a week later") << keptAt() + 7 * 24 * 3600 << QStringList() << QString();
+    }
+
+    void aStoredScheduleIsShownOnlyOnItsOwnDay()
+    {
+        QFETCH(qint64, now);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, notice);
+        fillOpenings(QStringLiteral("开服"));
+        restartOffline();
+        m_clock.setNow(now);
+        OpenServerVC servers;
+        servers.viewDidLoad();
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        QTRY_COMPARE(names(servers.serverAry()), shown);
+        QCOMPARE(servers.shownFrom()->notice(), notice);
     }
 
     void aRefusedReplyIsNotKept()

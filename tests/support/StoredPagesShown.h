@@ -3,8 +3,8 @@
 #include "app/platform/OfflineCatalogue.h"
 
 // A kept reply, and `show()` recalling it as a page does when the service cannot be reached:
-// the app then shows stored pages (the bar, cached pictures) until this goes, which stands
-// for a reply coming through again.
+// the app then counts as showing stored pages (pictures from the cache, one network toast)
+// until this goes, which stands for a reply coming through again. No list's bar follows it.
 class StoredPagesShown
 {
 public:

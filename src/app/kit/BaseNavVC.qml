@@ -97,7 +97,8 @@ Item {
         onFinished: nav.settle()
     }
 
-    // Pages may declare `navigationBarHidden` and `title`.
+    // Pages may declare `navigationBarHidden`, `title` and `offlineNotice` (the text of the
+    // offline bar while the page shows a stored copy).
     function pageProperty(page, name) { return page ? page[name] : undefined }
     readonly property bool barHidden: pageProperty(currentItem, "navigationBarHidden") === true
 
@@ -129,6 +130,7 @@ Item {
         y: bar.height
         width: parent.width
         allowed: !nav.barHidden // a page with a top bar of its own places the bar itself
+        text: nav.pageProperty(nav.currentItem, "offlineNotice") ?? ""
     }
 
     Item {

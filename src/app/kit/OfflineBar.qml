@@ -1,13 +1,14 @@
 import QtQuick
-import Ovenda.Kit
 
-// The thin bar under a screen's top bar while it shows the catalogue as last seen; no height
-// at all otherwise, so what lies below moves up.
+// The thin bar under a screen's top bar while its list shows the catalogue as last seen
+// (`text` says from when; empty otherwise); no height at all otherwise, so what lies below
+// moves up.
 Rectangle {
     id: bar
     objectName: "offlineBar"
+    property string text
     property bool allowed: true // false where the screen has no bar to stand under
-    readonly property bool showing: allowed && OfflineNotice.shown
+    readonly property bool showing: allowed && text !== ""
     height: showing ? 24 : 0
     visible: showing
     color: "#fff4e5"
@@ -20,7 +21,7 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
-        text: OfflineNotice.text
+        text: bar.text
         color: "#b35900"
         font.pixelSize: 12
     }

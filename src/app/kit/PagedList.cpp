@@ -1,5 +1,6 @@
 #include "PagedList.h"
 
+#include "app/platform/OfflineCatalogue.h"
 #include "app/platform/ToolClass.h"
 #include "service/Reply.h"
 
@@ -11,8 +12,13 @@ PagedList::PagedList(RecordListModel *rows, AppendJson append, const Rules &rule
     , m_append(std::move(append))
     , m_rules(rules)
     , m_fetch(std::move(fetch))
+    , m_shown(new ShownFrom(this))
 {
     m_rows->setParent(this);
+    connect(m_shown, &ShownFrom::askAgain, this, [this] {
+        if (!m_loading)
+            refresh(m_followUp);
+    });
     // A transfer that breaks runs neither callback; once nothing is under way, nothing of
     // this list is either.
     connect(HttpActivity::instance(), &HttpActivity::exchangeFinished, this, [this] {
@@ -30,12 +36,20 @@ void PagedList::refresh(AfterReply afterReply)
 
 void PagedList::fetchMore(AfterReply afterReply)
 {
-    if (m_rules.complete) {
+    // A next page after a stored page 1 would leave a gap, or mix old rows with new.
+    if (m_rules.complete || m_shown->stored()) {
         refresh(std::move(afterReply));
         return;
     }
     setPage(m_page + 1);
     request(false, std::move(afterReply));
+}
+
+void PagedList::startOver(AfterReply afterReply)
+{
+    m_rows->clear();
+    m_shown->showNothing();
+    refresh(std::move(afterReply));
 }
 
 void PagedList::dropPending()
@@ -54,7 +68,11 @@ void PagedList::request(bool replace, AfterReply afterReply)
             if (query != m_query)
                 return;
             setLoading(false);
-            read(reply, replace);
+            const std::optional<qint64> storedAt = OfflineCatalogue::shared()->copyHandedOver();
+            if (storedAt && m_rules.storedOnlyTheSameDay && !OfflineCatalogue::shared()->storedToday(*storedAt))
+                return; // as if nothing were stored
+            if (read(reply, replace))
+                m_shown->showReplyBeingRead();
             if (afterReply)
                 afterReply();
         },
@@ -65,23 +83,25 @@ void PagedList::request(bool replace, AfterReply afterReply)
         });
 }
 
-void PagedList::read(const QJsonValue &reply, bool replace)
+bool PagedList::read(const QJsonValue &reply, bool replace)
 {
-    if (replace && m_rules.refusalEmpties)
+    const bool emptied = replace && m_rules.refusalEmpties;
+    if (emptied)
         m_rows->clear();
     if (!Reply::acceptOrShowMessage(reply))
-        return;
+        return emptied;
     QJsonValue rows = Reply::data(reply);
     if (!m_rules.listKey.isEmpty())
         rows = rows.toObject().value(m_rules.listKey);
     if (rows.isNull() || (rows.isUndefined() && !m_rules.onlyNullIsNoRows)) {
         if (!m_rules.noRowsMessage.isEmpty())
             ToolClass::showMessage(m_rules.noRowsMessage);
-        return;
+        return emptied;
     }
     if (replace)
         m_rows->clear();
     m_append(rows);
+    return replace;
 }
 
 void PagedList::setPage(int page)

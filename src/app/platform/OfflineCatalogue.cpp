@@ -33,34 +33,45 @@ std::optional<QByteArray> OfflineCatalogue::recall(const QString &key)
     database.inittables();
     const std::optional<StoredReply> stored = StoredReplies(database).storedReply(key);
     database.close();
-    if (!stored)
+    if (!stored) {
+        m_handedOver.reset();
         return std::nullopt;
-    // The bar tells the oldest: everything shown is at least that recent.
-    const qint64 from = m_shownFrom > 0 ? qMin(m_shownFrom, stored->storedAt) : stored->storedAt;
-    if (from != m_shownFrom) {
-        m_shownFrom = qMax<qint64>(from, 1);
-        Q_EMIT noticeChanged();
+    }
+    m_handedOver = stored->storedAt;
+    if (!m_showingStored) {
+        m_showingStored = true;
+        Q_EMIT showingStoredChanged();
     }
     return stored->body;
 }
 
 void OfflineCatalogue::replyArrived()
 {
-    if (m_shownFrom == 0)
-        return;
-    m_shownFrom = 0;
-    Q_EMIT noticeChanged();
+    m_handedOver.reset();
+    if (m_showingStored) {
+        m_showingStored = false;
+        Q_EMIT showingStoredChanged();
+    }
+    Q_EMIT serviceReached();
 }
 
-QString OfflineCatalogue::notice() const
+QDate OfflineCatalogue::today() const
 {
-    if (m_shownFrom == 0)
-        return {};
-    const QDateTime stored = QDateTime::fromSecsSinceEpoch(m_shownFrom);
-    const QDate today = QDateTime::fromSecsSinceEpoch(m_clock->currentSecsSinceEpoch()).date();
+    return QDateTime::fromSecsSinceEpoch(m_clock->currentSecsSinceEpoch()).date();
+}
+
+bool OfflineCatalogue::storedToday(qint64 storedAt) const
+{
+    return QDateTime::fromSecsSinceEpoch(storedAt).date() == today();
+}
+
+QString OfflineCatalogue::notice(qint64 storedAt) const
+{
+    const QDateTime stored = QDateTime::fromSecsSinceEpoch(storedAt);
+    const QDate now = today();
     QString when = stored.toString(QStringLiteral("HH:mm"));
-    if (stored.date() != today) {
-        const QString day = stored.date().year() == today.year()
+    if (stored.date() != now) {
+        const QString day = stored.date().year() == now.year()
                                 ? QCoreApplication::translate("OfflineCatalogue", "M月d日 ")
                                 : QCoreApplication::translate("OfflineCatalogue", "yyyy年M月d日 ");
         when = stored.toString(day) + when;

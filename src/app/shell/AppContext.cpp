@@ -17,7 +17,7 @@ AppContext::AppContext(Options options)
     CredentialStore::setShared(std::move(options.credentials));
     SocialBackend::install(std::move(options.social));
     HTTP::setManagerMaker(std::move(options.network));
-    QObject::connect(&m_offline, &OfflineCatalogue::noticeChanged, &m_offline,
+    QObject::connect(&m_offline, &OfflineCatalogue::showingStoredChanged, &m_offline,
                      [this] { CachedNetworkFactory::setPreferCache(m_offline.showingStored()); });
 }
 
