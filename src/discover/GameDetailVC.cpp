@@ -1,5 +1,6 @@
 #include "GameDetailVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "catalogue/CatalogueCodes.h"
 #include "catalogue/GiftClaim.h"
 #include "service/Reply.h"
@@ -46,7 +47,7 @@ void GameDetailVC::getGameInfo()
                 return;
             }
             setGameModel(GameModel::modelWithDict(data.toObject()));
-            setTitle(m_gameModel->gamename);
+            setTitle(AppLanguage::shown(m_gameModel->gamename));
             m_download->setGameid(m_gameModel->gameid);
             getGift();
         },
