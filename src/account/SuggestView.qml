@@ -76,6 +76,10 @@ Rectangle {
                 onCursorRectangleChanged: if (activeFocus) mainScroll.ensureVisible(contentBox)
                 activeFocusOnTab: true
                 Accessible.name: placeLab.text
+                // A TextArea takes Tab as a character; a feedback needs none, and keyboard
+                // users need Tab to leave the field.
+                Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
             }
             Text {
                 id: placeLab

@@ -13,6 +13,11 @@ Rectangle {
         id: label
         objectName: "discount"
         anchors.centerIn: parent
+        // A translation may be longer than "3.5折" ("65% off"): it shrinks to fit the badge.
+        width: parent.width - 6
+        horizontalAlignment: Text.AlignHCenter
+        fontSizeMode: Text.HorizontalFit
+        minimumPixelSize: 8
         color: "white"
         font.pixelSize: 12
     }

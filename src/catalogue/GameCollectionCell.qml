@@ -36,7 +36,7 @@ Item {
         anchors.fill: parent; onClicked: tile.tapped()
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: tile.record ? tile.record.gamename : ""
+        Accessible.name: tile.record ? CatalogueText.shown(tile.record.gamename) : ""
         Accessible.onPressAction: tile.tapped()
     }
 }

@@ -24,7 +24,8 @@ public:
     [[nodiscard]] bool hasRecord() const { return m_hasRecord; }
     [[nodiscard]] QString discountText() const { return discountTextFor(m_gameModel); }
 
-    // "%@折" with the record's discount figure, whatever it holds.
+    // "%@折" with the record's discount figure, whatever it holds; in English the
+    // percentage taken off ("15% off" for 8.5).
     [[nodiscard]] static QString discountTextFor(const GameModel &model);
 
 Q_SIGNALS:

@@ -24,10 +24,10 @@ Rectangle {
         if (!row.cell)
             return ""
         const game = row.cell.gameModel
-        let name = game.gamename
+        let name = CatalogueText.shown(game.gamename)
         const genre = game.genre_name || game.genrename
         if (genre)
-            name += qsTr("，") + genre
+            name += qsTr("，") + CatalogueText.shown(genre)
         if (game.app_discount)
             name += qsTr("，") + row.cell.discountText
         return name
@@ -92,7 +92,7 @@ Rectangle {
         x: row.width - 65
         y: 15
         title: row.buttonTitle
-        accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? row.cell.gameModel.gamename : "")
+        accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : "")
         progress: row.buttonProgress
         onClicked: row.buttonClicked()
     }

@@ -49,7 +49,7 @@ Rectangle {
         x: row.width - 60; y: 10
         title: qsTr("领取")
         titleSize: 13
-        accessibleName: qsTr("领取 %1").arg(row.cardname)
+        accessibleName: qsTr("领取 %1").arg(CatalogueText.shown(row.cardname))
         onClicked: row.claimTapped()
     }
     Rectangle {

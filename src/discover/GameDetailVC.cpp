@@ -1,5 +1,6 @@
 #include "GameDetailVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "catalogue/CatalogueCodes.h"
 #include "catalogue/GiftClaim.h"
 #include "service/Reply.h"
@@ -49,7 +50,7 @@ void GameDetailVC::getGameInfo()
             }
             m_shownFrom->showReplyBeingRead();
             setGameModel(GameModel::modelWithDict(data.toObject()));
-            setTitle(m_gameModel->gamename);
+            setTitle(AppLanguage::shown(m_gameModel->gamename));
             m_download->setGameid(m_gameModel->gameid);
             getGift();
         },

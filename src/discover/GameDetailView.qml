@@ -143,7 +143,7 @@ Rectangle {
                 id: downloadArea; anchors.fill: parent; onClicked: vc.downGame()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("下载")
+                Accessible.name: vc.download.title
                 Accessible.onPressAction: vc.downGame()
             }
         }

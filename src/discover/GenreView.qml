@@ -26,6 +26,9 @@ Rectangle {
             width: panel.tileWidth
             height: 20
             title: model.genre_name
+            // The last tile, every genre, is the app's own: its name is sent as the service
+            // knows it, and shown in the reader's language.
+            shownTitle: model.genre_id === "0" ? qsTr("全部类型") : CatalogueText.shown(model.genre_name)
             chosen: panel.chosenIndex === index
             onClicked: {
                 panel.chosenIndex = index

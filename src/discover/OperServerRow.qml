@@ -22,7 +22,7 @@ Rectangle {
         anchors.fill: parent; onClicked: row.tapped()
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: cell.name === "" ? "" : qsTr("%1，%2，%3").arg(cell.name).arg(cell.serverText).arg(cell.timeText)
+        Accessible.name: cell.name === "" ? "" : qsTr("%1，%2，%3").arg(CatalogueText.shown(cell.name)).arg(CatalogueText.shown(cell.serverText)).arg(cell.timeText)
         Accessible.onPressAction: row.tapped()
     }
 

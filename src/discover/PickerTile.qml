@@ -6,6 +6,7 @@ import Ovenda.Kit
 Rectangle {
     id: tile
     property string title
+    property string shownTitle: CatalogueText.shown(title) // the catalogue's text, unless told otherwise
     property bool chosen: false
     signal clicked()
     radius: 3
@@ -18,7 +19,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: CatalogueText.shown(tile.title)
+        text: tile.shownTitle
         font.pixelSize: 13
         color: tile.chosen ? "white" : Theme.tertiaryText
     }
@@ -26,7 +27,7 @@ Rectangle {
         anchors.fill: parent; onClicked: tile.clicked()
         activeFocusOnTab: true
         Accessible.role: Accessible.RadioButton
-        Accessible.name: tile.title
+        Accessible.name: tile.shownTitle
         Accessible.onPressAction: tile.clicked()
         Accessible.checked: tile.chosen
     }

@@ -46,7 +46,7 @@ Rectangle {
                 anchors.fill: parent; onClicked: panel.picked(entry.modelData)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.ListItem
-                Accessible.name: entry.modelData
+                Accessible.name: CatalogueText.shown(entry.modelData)
                 Accessible.onPressAction: panel.picked(entry.modelData)
             }
         }

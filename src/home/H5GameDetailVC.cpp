@@ -1,5 +1,6 @@
 #include "H5GameDetailVC.h"
 
+#include "app/platform/AppLanguage.h"
 #include "catalogue/CatalogueCodes.h"
 #include "service/Reply.h"
 #include "service/ServerController.h"
@@ -16,7 +17,7 @@ H5GameDetailVC::H5GameDetailVC(QObject *parent)
 
 void H5GameDetailVC::viewDidLoad()
 {
-    setTitle(m_gamename);
+    setTitle(AppLanguage::shown(m_gamename));
     getGameInfo();
 }
 

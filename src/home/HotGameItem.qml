@@ -32,7 +32,7 @@ Item {
         anchors.fill: parent; onClicked: item.tapped()
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: item.gamename
+        Accessible.name: CatalogueText.shown(item.gamename)
         Accessible.onPressAction: item.tapped()
     }
 }

@@ -47,7 +47,8 @@ PlayH5GameVC::~PlayH5GameVC()
 void PlayH5GameVC::setGameModel(const GameModel &model)
 {
     m_gameModel = model;
-    setTitle(model.gamename); // shown when the player is pushed under the navigation bar
+    // Shown when the player is pushed under the navigation bar, in the reader's script.
+    setTitle(AppLanguage::shown(model.gamename));
     qCInfo(lcPlayer).noquote() << gameUrl();
     Q_EMIT gameModelChanged();
 }

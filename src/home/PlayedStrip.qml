@@ -75,7 +75,7 @@ Rectangle {
                 anchors.fill: parent; onClicked: strip.vc.playedTapped(played.index)
                 activeFocusOnTab: true
                 Accessible.role: Accessible.ListItem
-                Accessible.name: played.gamename
+                Accessible.name: CatalogueText.shown(played.gamename)
                 Accessible.onPressAction: strip.vc.playedTapped(played.index)
             }
         }

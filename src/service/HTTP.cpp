@@ -22,32 +22,65 @@
 Q_LOGGING_CATEGORY(lcHttp, "ovenda.http")
 
 namespace {
+// No real reply comes near this (the longest list page is a few hundred KB); a peer that
+// sends more is not our service, and its body is not kept in memory to find that out.
+constexpr qint64 MaxReplyBytes = 4 * 1024 * 1024;
+
 QNetworkReply *postToEndpoint(const QByteArray &body)
 {
     QNetworkRequest request(AppConfig::current().endpoint());
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    // The replies are small and the envelope already compact. Asked for as they are, a cut
+    // body still has its declared length to be checked against, which an inflated one loses.
+    request.setRawHeader(QByteArrayLiteral("Accept-Encoding"), QByteArrayLiteral("identity"));
+    // A redirect elsewhere would carry the enciphered request (a 307 re-sends it whole) to a
+    // host the user never chose: only the endpoint's own origin is followed.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
     // Requests share connections but never cookies.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply *reply = HTTP::manager()->post(request, body);
     // The time-out bounds the whole exchange: a transfer-idle limit would let a peer that
-    // drips a byte now and then keep a request, and its overlay, alive for ever.
+    // drips a byte now and then keep a request, and its overlay, alive for ever. A coarse
+    // timer may end it half a second early.
     auto *deadline = new QTimer(reply);
     deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer);
     QObject::connect(deadline, &QTimer::timeout, reply, &QNetworkReply::abort);
     deadline->start(AppConfig::current().requestTimeoutMs);
+    // Checked as the bytes come (the progress signal may come only once all are in).
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > MaxReplyBytes)
+            reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+        if (reply->bytesAvailable() > MaxReplyBytes)
+            reply->abort();
+    });
     return reply;
 }
 
-// Whether the transfer itself broke (refused, reset, cut short, timed out, cancelled), as
-// opposed to a whole reply whose HTTP status is an error. `body` is everything read.
+// Whether the transfer itself broke (refused, reset, cut short, timed out, cancelled, too
+// long, redirected elsewhere), as opposed to a whole reply whose HTTP status is an error.
+// `body` is everything read.
 bool transferBroke(const QNetworkReply *reply, const QByteArray &body)
 {
+    // Asked for as they are, an encoded body would reach us undecoded and unchecked.
+    const QByteArray encoding = reply->rawHeader(QByteArrayLiteral("Content-Encoding")).trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return true;
     // Qt 6.4 can finish a reply whose peer reset the connection before the declared length
-    // with no error at all, so the length is checked whatever the error says. A reply
-    // without a length (chunked, or decompressed, which drops the header) is left alone.
+    // with no error at all, so the length is checked whatever the error says.
     const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
     if (declared.isValid() && body.size() < declared.toLongLong())
+        return true;
+    if (body.size() > MaxReplyBytes)
+        return true;
+    // Without a length (chunked, or ended by the close) Qt 6.4 may also take a cut for the
+    // end, and nothing tells the two apart but the body: one that does not parse is cut,
+    // not the service's malformed reply.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!declared.isValid() && status == 200 && !Json::parseValue(body, nullptr, nullptr))
         return true;
     switch (reply->error()) {
     case QNetworkReply::NoError:

@@ -28,7 +28,7 @@ bool acceptOrShowMessage(const QJsonValue &reply)
 {
     if (isOk(reply))
         return true;
-    UserFeedback::current().toast(msg(reply));
+    UserFeedback::current().serviceToast(msg(reply));
     return false;
 }
 

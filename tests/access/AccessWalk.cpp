@@ -1,8 +1,10 @@
 #include "AccessWalk.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
 #include <QVariant>
 
 namespace {
@@ -60,7 +62,33 @@ bool isControl(const QQuickItem *item)
            && !item->property("readOnly").toBool();
 }
 
-void walkItems(QQuickItem *item, AccessWalk &walk)
+// Whether Tab and Shift+Tab, pressed while the control has the focus, take it elsewhere:
+// being on the Tab path is not enough when the control keeps the key (a text area takes
+// Tab as a character). A control alone on the path has nowhere to go and passes.
+bool tabLeaves(QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    if (!window || item->nextItemInFocusChain(true) == item)
+        return true;
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        item->forceActiveFocus(Qt::TabFocusReason);
+        if (window->activeFocusItem() != item)
+            return true; // it passes its focus on to a child, which is walked itself
+        QTest::keyClick(window, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        if (window->activeFocusItem() == item)
+            return false;
+    }
+    return true;
+}
+
+// The controls on the Tab path, tried once the walk is over, and whether a web page is shown.
+struct TabStops
+{
+    QList<QPointer<QQuickItem>> items;
+    bool webPage = false;
+};
+
+void walkItems(QQuickItem *item, AccessWalk &walk, TabStops &stops)
 {
     if (!item->isVisible() || !item->isEnabled())
         return; // neither read nor reached
@@ -79,14 +107,18 @@ void walkItems(QQuickItem *item, AccessWalk &walk)
                 ++walk.controls;
             if (!item->activeFocusOnTab())
                 walk.faults.append(QStringLiteral("not reached by Tab: ") + describe(item));
+            else
+                stops.items.append(item);
         }
     }
     // A web page's own items are the web engine's, which keeps (and drops) them as it
     // pleases; screen readers read the page through the engine's own tree.
-    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
+    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView")) {
+        stops.webPage = true;
         return;
+    }
     for (QQuickItem *child : item->childItems())
-        walkItems(child, walk);
+        walkItems(child, walk, stops);
 }
 
 void walkTree(QAccessibleInterface *element, AccessWalk &walk, int depth)
@@ -107,7 +139,17 @@ void walkTree(QAccessibleInterface *element, AccessWalk &walk, int depth)
 AccessWalk AccessWalk::of(QQuickWindow *window)
 {
     AccessWalk walk;
-    walkItems(window->contentItem(), walk);
+    // Tab is pressed only once the items are walked: moving the focus may scroll a list,
+    // which remakes its delegates.
+    TabStops stops;
+    walkItems(window->contentItem(), walk, stops);
+    // Tab may take the focus into a web page, whose engine's items the sanitizer cannot
+    // follow: a window with a page is left to the player's own keyboard test.
+    if (stops.webPage)
+        stops.items.clear();
+    for (const QPointer<QQuickItem> &item : std::as_const(stops.items))
+        if (item && item->isVisible() && !tabLeaves(item))
+            walk.faults.append(QStringLiteral("Tab does not leave: ") + describe(item));
     walkTree(QAccessible::queryAccessibleInterface(window), walk, 0);
     return walk;
 }

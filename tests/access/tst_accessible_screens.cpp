@@ -1,5 +1,6 @@
 // Every screen in each of its gallery states, walked as a screen reader and a keyboard user
-// meet it: no control without an interactive role and a name, none that Tab does not reach.
+// meet it: no control without an interactive role and a name, none that Tab does not reach
+// or cannot leave.
 // The scenes are the gallery's own, each a run of the app of its own against a fresh
 // ovenda-service.
 #include "AccessWalk.h"

@@ -1,15 +1,19 @@
-// The app in each of its languages, as a user sees it: the tabs, a toast, an alert and a
-// game's name under Simplified Chinese (exactly the source texts), Traditional Chinese and
-// English; a search typed in Traditional characters goes out in Simplified ones.
+// The app in each of its languages, as a user sees it: the tabs, a toast, an alert, a
+// game's name and discount under Simplified Chinese (exactly the source texts), Traditional
+// Chinese and English, the app's own texts never converted as the catalogue's are; a search
+// typed in Traditional characters goes out in Simplified ones.
 #include "Launched.h"
+#include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
+#include "app/kit/FileDownloads.h"
 #include "app/platform/AppLanguage.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
 
 #include <QJsonArray>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -39,6 +43,25 @@ QStringList shownTexts(QQuickItem *item)
     for (QQuickItem *child : item->childItems())
         texts += shownTexts(child);
     return texts;
+}
+
+// What screen readers hear for an item.
+QString accessibleName(QQuickItem *item)
+{
+    if (!item)
+        return QStringLiteral("(no item)");
+    for (QObject *child : item->children())
+        if (child->inherits("QQuickAccessibleAttached"))
+            return child->property("name").toString();
+    return {};
+}
+
+QQuickItem *mouseAreaIn(QQuickItem *item)
+{
+    const QList<QQuickItem *> children = item ? item->childItems() : QList<QQuickItem *>();
+    const auto found = std::find_if(children.begin(), children.end(),
+                                    [](const QQuickItem *child) { return child->inherits("QQuickMouseArea"); });
+    return found != children.end() ? *found : nullptr;
 }
 
 // The one game every list of the peer holds.
@@ -80,15 +103,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("toast");
         QTest::addColumn<QString>("alert");
         QTest::addColumn<QString>("alertButton");
+        QTest::addColumn<QString>("discount"); // of the game's 3.5
         QTest::newRow("zh_CN") << Language::SimplifiedChinese << QStringList{"游戏", "开服", "搜索", "我的"} << GameName
                                << QStringLiteral("钱包功能即将推出，请耐心等待") << QStringLiteral("请先安装微信")
-                               << QStringLiteral("确定");
+                               << QStringLiteral("确定") << QStringLiteral("3.5折");
         QTest::newRow("zh_TW") << Language::TraditionalChinese << QStringList{"遊戲", "開服", "搜尋", "我的"}
                                << QStringLiteral("三國志戰略版") << QStringLiteral("錢包功能即將推出，請耐心等待")
-                               << QStringLiteral("請先安裝微信") << QStringLiteral("確定");
+                               << QStringLiteral("請先安裝微信") << QStringLiteral("確定") << QStringLiteral("3.5折");
         QTest::newRow("en") << Language::English << QStringList{"Games", "Servers", "Search", "Me"} << GameName
                             << QStringLiteral("The wallet is coming soon. Thank you for your patience.")
-                            << QStringLiteral("Please install WeChat first.") << QStringLiteral("OK");
+                            << QStringLiteral("Please install WeChat first.") << QStringLiteral("OK")
+                            << QStringLiteral("65% off");
     }
 
     void screensSpeakTheLanguage()
@@ -99,6 +124,7 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         QFETCH(QString, alert);
         QFETCH(QString, alertButton);
+        QFETCH(QString, discount);
         QVERIFY(AppLanguage::use(language));
         ToastLog toasts;
         Launched app(m_env->context());
@@ -106,6 +132,7 @@ private Q_SLOTS:
         QQuickItem *content = app.window()->contentItem();
 
         QTRY_VERIFY2(shownTexts(content).contains(game), qPrintable(shownTexts(content).join(u'|')));
+        QVERIFY2(shownTexts(content).contains(discount), qPrintable(shownTexts(content).join(u'|')));
         for (const QString &tab : tabs)
             QVERIFY2(shownTexts(app.find(QStringLiteral("tabBar"))).contains(tab), qPrintable(tab));
 
@@ -120,6 +147,119 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(mine, "to_wallet"));
         QCOMPARE(toasts.texts, QStringList{toast});
         QTRY_VERIFY(shownTexts(content).contains(toast));
+    }
+
+    // The app's own texts are shown as translated, the service's (a refusal's message, a
+    // genre's name) in the reader's script; accessible names say what is shown.
+    void translatedTextsAreNotConvertedAgain_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("noGenres");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("zh_CN") << Language::SimplifiedChinese << QStringLiteral("该游戏类型已下架")
+                               << QStringLiteral("没有游戏类型分类") << QStringList{"体育", "全部类型"};
+        // s2twp would make 類型 型別 in both of the app's texts.
+        QTest::newRow("zh_TW") << Language::TraditionalChinese << QStringLiteral("該遊戲型別已下架")
+                               << QStringLiteral("沒有遊戲類型分類") << QStringList{"體育", "全部類型"};
+        QTest::newRow("en") << Language::English << QStringLiteral("该游戏类型已下架")
+                            << QStringLiteral("No genres available") << QStringList{"体育", "All genres"};
+    }
+
+    void translatedTextsAreNotConvertedAgain()
+    {
+        QFETCH(Language, language);
+        QFETCH(QString, refusal);
+        QFETCH(QString, noGenres);
+        QFETCH(QStringList, tiles);
+        QVERIFY(AppLanguage::use(language));
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QQuickItem *content = app.window()->contentItem();
+        app.tabs()->setProperty("currentIndex", 2);
+        QObject *search = Launched::vcOf(app.top(QStringLiteral("stack2")));
+
+        m_peer->respond(QStringLiteral("gamelist"), Response::refused(QStringLiteral("该游戏类型已下架")));
+        QVERIFY(QMetaObject::invokeMethod(search, "search", Q_ARG(QString, QStringLiteral("x"))));
+        QTRY_VERIFY2(shownTexts(content).contains(refusal), qPrintable(shownTexts(content).join(u'|')));
+
+        QQuickItem *genreButton = app.find(QStringLiteral("lxBtn"));
+        QVERIFY(genreButton);
+        m_peer->respond(QStringLiteral("gamegenrelist"), Response::ok(QJsonValue::Null));
+        QVERIFY(QMetaObject::invokeMethod(genreButton, "clicked"));
+        QTRY_VERIFY2(shownTexts(content).contains(noGenres), qPrintable(shownTexts(content).join(u'|')));
+
+        m_peer->respond(QStringLiteral("gamegenrelist"),
+                        Response::ok(QJsonArray{QJsonObject{{"genre_id", "7"}, {"genre_name", "体育"}}}));
+        QVERIFY(QMetaObject::invokeMethod(genreButton, "clicked"));
+        QTRY_COMPARE(QmlScene::findAllUnder(content, QStringLiteral("genreTile")).size(), 2);
+        QStringList shown, announced;
+        for (QQuickItem *tile : QmlScene::findAllUnder(content, QStringLiteral("genreTile"))) {
+            shown += shownTexts(tile);
+            announced += accessibleName(mouseAreaIn(tile));
+        }
+        QCOMPARE(shown, tiles);
+        QCOMPARE(announced, tiles);
+    }
+
+    // Screen readers hear the detail page's download button as it reads, and the
+    // catalogue's names in the reader's script.
+    void detailPageAnnouncesWhatItShows_data()
+    {
+        QTest::addColumn<Language>("language");
+        QTest::addColumn<Response>("firstAnswer"); // to the package's download
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("claim");
+        QTest::addColumn<QStringList>("titles"); // before, while and after the download runs
+        const Response measured = Response::raw(200, QByteArray(1000, 'x')).stallAfter(250);
+        QTest::newRow("zh_TW") << Language::TraditionalChinese << measured << QStringLiteral("三國志戰略版")
+                               << QStringLiteral("領取 新手禮包") << QStringList{"下載", "25%", "繼續"};
+        QTest::newRow("en, no length") << Language::English << measured.withoutLength() << GameName
+                                       << QStringLiteral("Claim 新手礼包")
+                                       << QStringList{"Get", "Downloading", "Resume"};
+    }
+
+    void detailPageAnnouncesWhatItShows()
+    {
+        QFETCH(Language, language);
+        QFETCH(Response, firstAnswer);
+        QFETCH(QString, name);
+        QFETCH(QString, claim);
+        QFETCH(QStringList, titles);
+        QVERIFY(AppLanguage::use(language));
+        const QByteArray path = "/files/1007.apk";
+        m_peer->serveFile(path, QByteArray(1000, 'x'), "\"v1\"");
+        m_peer->respondToFile(path, firstAnswer);
+        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        m_peer->respond(QStringLiteral("gameinfo"),
+                        Response::ok(QJsonObject{{"id", "12"}, {"gameid", "1007"}, {"gamename", GameName}}));
+        m_peer->respond(
+            QStringLiteral("cardlist"),
+            Response::ok(QJsonObject{{"list", QJsonArray{QJsonObject{{"cardid", "501"}, {"cardname", "新手礼包"}}}}}));
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QmlScene page(&engine);
+        QVERIFY(page.load("import QtQuick\nimport Ovenda.Kit\nimport Ovenda.Discover\nGameDetailView { width: 375; "
+                          "height: 667; gid: \"12\"; gameid: \"\"; gamename: \"\"; navigator: Navigator {} }"));
+        QObject *vc = page.root()->property("vc").value<QObject *>();
+        QTRY_VERIFY(vc->property("built").toBool());
+        QCOMPARE(page.root()->property("title").toString(), name); // the bar's title
+        QTRY_VERIFY(page.find(QStringLiteral("claimButton")));
+        QCOMPARE(accessibleName(mouseAreaIn(page.find(QStringLiteral("claimButton")))), claim);
+
+        QQuickItem *button = page.find(QStringLiteral("downloadButton"));
+        QQuickItem *title = page.find(QStringLiteral("downloadTitle"));
+        const auto announced = [&] { return accessibleName(mouseAreaIn(button)); };
+        QCOMPARE(title->property("text").toString(), titles.at(0));
+        QCOMPARE(announced(), titles.at(0));
+        m_peer->respond(QStringLiteral("downloadgame"),
+                        Response::ok(m_peer->url().toString() + QString::fromLatin1(path)));
+        page.click(button);
+        QTRY_COMPARE(title->property("text").toString(), titles.at(1));
+        QCOMPARE(announced(), titles.at(1));
+        page.click(button);
+        QCOMPARE(title->property("text").toString(), titles.at(2));
+        QCOMPARE(announced(), titles.at(2));
     }
 
     void searchTypedInTraditionalGoesOutSimplified_data()

@@ -1,4 +1,5 @@
 // The command-line caller's interface, which scripted checks rely on.
+#include "FramedReplies.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "service/Operations.h"
@@ -123,6 +124,35 @@ private Q_SLOTS:
             QCOMPARE(run.exitCode, 3);
             QCOMPARE(run.out, QByteArray());
             QVERIFY(run.err.contains("获取网络数据失败"));
+        }
+        m_peer.setDefault(TestPeer::Response::ok(QJsonValue::Null));
+    }
+
+    // However a reply is framed or encoded, a broken transfer exits 3 with the network
+    // message and prints nothing, on the asynchronous path and the blocking login alike.
+    void framedReplies_data()
+    {
+        QTest::addColumn<QStringList>("call");
+        QTest::addColumn<TestPeer::Response>("response");
+        QTest::addColumn<bool>("isReply");
+        const QList<std::pair<const char *, QStringList>> paths{
+            {"getVersion", {"call", "getVersion"}}, {"blocking login", {"call", "synchronousLogin", "demo", "p1"}}};
+        for (const auto &[path, call] : paths)
+            for (const FramedReplies::Case &c : FramedReplies::cases())
+                QTest::addRow("%s: %s", path, c.name) << call << c.response << c.isReply;
+    }
+
+    void framedReplies()
+    {
+        QFETCH(QStringList, call);
+        QFETCH(TestPeer::Response, response);
+        QFETCH(bool, isReply);
+        m_peer.setDefault(response);
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const Run run = cli(service() + call);
+            QCOMPARE(run.exitCode, isReply ? 0 : 3);
+            QCOMPARE(run.out.isEmpty(), !isReply);
+            QCOMPARE(run.err.contains("获取网络数据失败"), !isReply);
         }
         m_peer.setDefault(TestPeer::Response::ok(QJsonValue::Null));
     }

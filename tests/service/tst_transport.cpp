@@ -1,4 +1,5 @@
 // The transport's outcome rules for every kind of reply the network can produce.
+#include "FramedReplies.h"
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -40,19 +41,19 @@ class TransportTest : public QObject
             [&outcome](const QString &) { ++outcome.failures; });
     }
 
-    // A status line, a body short of its declared length, then a reset right after the last
-    // byte. Qt may finish such a reply without an error, and does so only some of the time:
-    // each shape is tried several times.
-    static void cutReplies()
+    // Every framing, and a status line, a body short of its declared length, then a reset
+    // right after the last byte. Qt may finish such a reply without an error, and does so
+    // only some of the time: each shape is tried several times.
+    static void framedAndCutReplies()
     {
-        QTest::addColumn<Response>("response");
+        FramedReplies::rows();
         const QJsonObject envelope{{"state", "ok"}, {"data", QJsonArray{1}}, {"msg", ""}};
         const qsizetype whole = QJsonDocument(envelope).toJson(QJsonDocument::Compact).size();
         QTest::newRow("whole json, 1000 bytes declared more")
-            << Response::json(envelope).overstated(1000).resetAfter(int(whole));
+            << Response::json(envelope).overstated(1000).resetAfter(int(whole)) << false;
         QTest::newRow("whole json, 1 byte declared more")
-            << Response::json(envelope).overstated(1).resetAfter(int(whole));
-        QTest::newRow("json cut after 14 bytes") << Response::json(envelope).resetAfter(14);
+            << Response::json(envelope).overstated(1).resetAfter(int(whole)) << false;
+        QTest::newRow("json cut after 14 bytes") << Response::json(envelope).resetAfter(14) << false;
     }
     static constexpr int Attempts = 10;
 
@@ -142,11 +143,14 @@ private Q_SLOTS:
         m_peer.setDefault(Response::ok(QJsonValue::Null));
     }
 
-    void cutReplyIsNoReply_data() { cutReplies(); }
+    void framedReplies_data() { framedAndCutReplies(); }
 
-    void cutReplyIsNoReply()
+    // Through the path screens take: a broken transfer is the network toast only, never
+    // the reply nor the failure callback of a malformed one.
+    void framedReplies()
     {
         QFETCH(Response, response);
+        QFETCH(bool, isReply);
         m_peer.setDefault(response);
         for (int attempt = 0; attempt < Attempts; ++attempt) {
             QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
@@ -154,27 +158,91 @@ private Q_SLOTS:
             Outcome outcome;
             version(outcome);
             QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10 * TimeoutMs);
-            QCOMPARE(outcome.successes, 0);
+            QCOMPARE(outcome.successes, isReply ? 1 : 0);
             QCOMPARE(outcome.failures, 0);
-            QCOMPARE(toasts.size(), 1);
-            QCOMPARE(toasts.first().first().toString(), NetworkToast);
+            QCOMPARE(toasts.size(), isReply ? 0 : 1);
+            if (!isReply)
+                QCOMPARE(toasts.first().first().toString(), NetworkToast);
+        }
+        m_peer.setDefault(Response::ok(QJsonValue::Null));
+        // Replies are asked for as they are, so a length can be checked.
+        QCOMPARE(m_peer.requests.first().header("accept-encoding"), QByteArray("identity"));
+    }
+
+    void framedRepliesToTheBlockingLogin_data() { framedAndCutReplies(); }
+
+    void framedRepliesToTheBlockingLogin()
+    {
+        QFETCH(Response, response);
+        QFETCH(bool, isReply);
+        m_peer.setDefault(response);
+        for (int attempt = 0; attempt < Attempts; ++attempt) {
+            QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
+            QCOMPARE(ServerController::synchronousLogin("demo", "pw").has_value(), isReply);
+            QCOMPARE(alerts.size(), isReply ? 0 : 1);
+            if (!isReply)
+                QCOMPARE(alerts.first().at(2).toString(), QString("获取网络数据失败，请检查您的手机的网络。"));
         }
         m_peer.setDefault(Response::ok(QJsonValue::Null));
     }
 
-    void cutReplyToTheBlockingLoginAlerts_data() { cutReplies(); }
-
-    void cutReplyToTheBlockingLoginAlerts()
+    // A redirect is followed only within the endpoint's origin; one to another port is a
+    // broken transfer, and the request never reaches that port.
+    void redirects_data()
     {
-        QFETCH(Response, response);
-        m_peer.setDefault(response);
-        for (int attempt = 0; attempt < Attempts; ++attempt) {
-            QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
-            QVERIFY(!HTTP::httpRequest("data=x").has_value());
-            QCOMPARE(alerts.size(), 1);
-            QCOMPARE(alerts.first().at(2).toString(), QString("获取网络数据失败，请检查您的手机的网络。"));
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("sameOrigin");
+        for (const int status : {301, 302, 303, 307, 308}) {
+            QTest::addRow("%d, same origin", status) << status << true;
+            QTest::addRow("%d, another port", status) << status << false;
         }
-        m_peer.setDefault(Response::ok(QJsonValue::Null));
+    }
+
+    void redirects()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, sameOrigin);
+        TestPeer elsewhere;
+        QVERIFY(elsewhere.listen());
+        elsewhere.setDefault(Response::json(QJsonValue("elsewhere")));
+        QUrl target = (sameOrigin ? m_peer.url() : elsewhere.url());
+        target.setPath(QStringLiteral("/moved"));
+        m_peer.enqueue(Response::redirect(status, target));
+        if (sameOrigin)
+            m_peer.enqueue(Response::json(QJsonValue("here")));
+        QSignalSpy toasts(ToolClass::instance(), &ToolClass::messageRequested);
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+        Outcome outcome;
+        version(outcome);
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10 * TimeoutMs);
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QCOMPARE(outcome.failures, 0);
+        if (sameOrigin) {
+            QCOMPARE(outcome.successes, 1);
+            QCOMPARE(outcome.value, QJsonValue("here"));
+            QCOMPARE(m_peer.requests.size(), 2);
+            QCOMPARE(m_peer.requests.at(1).path, QByteArray("/moved"));
+            QCOMPARE(toasts.size(), 0);
+        } else {
+            QCOMPARE(outcome.successes, 0);
+            QCOMPARE(m_peer.requests.size(), 1);
+            QCOMPARE(toasts.size(), 1);
+            QCOMPARE(toasts.first().first().toString(), NetworkToast);
+        }
+    }
+
+    void redirectOfTheBlockingLoginGoesNowhereElse()
+    {
+        TestPeer elsewhere;
+        QVERIFY(elsewhere.listen());
+        QUrl target = elsewhere.url();
+        target.setPath(QStringLiteral("/moved"));
+        m_peer.enqueue(Response::redirect(307, target));
+        QSignalSpy alerts(ToolClass::instance(), &ToolClass::alertRequested);
+        QVERIFY(!ServerController::synchronousLogin("demo", "pw").has_value());
+        QCOMPARE(alerts.size(), 1);
+        QCOMPARE(elsewhere.requests.size(), 0);
+        QCOMPARE(m_peer.requests.size(), 1);
     }
 
     void refusedConnectionShowsTheToastOnly()

@@ -100,6 +100,88 @@ TestPeer::Response TestPeer::Response::dripped(int intervalMs) const
     return r;
 }
 
+TestPeer::Response TestPeer::Response::chunked(bool withLastChunk) const
+{
+    Response r = *this;
+    r.framing = Framing::Chunked;
+    r.lastChunk = withLastChunk;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::withoutLength() const
+{
+    Response r = *this;
+    r.framing = Framing::UntilClose;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::gzipped(bool finished) const
+{
+    Response r = *this;
+    r.gzip = true;
+    r.gzipFinished = finished;
+    return r;
+}
+
+TestPeer::Response TestPeer::Response::redirect(int status, const QUrl &to)
+{
+    Response r = raw(status, {});
+    r.location = to.toEncoded();
+    return r;
+}
+
+namespace {
+quint32 crc32(const QByteArray &bytes)
+{
+    quint32 crc = 0xffffffffU;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+    }
+    return ~crc;
+}
+
+void appendLittleEndian(QByteArray &to, quint32 value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        to += char((value >> (8 * i)) & 0xffU);
+}
+
+// A gzip member holding `data` in one stored deflate block. Unfinished, the block is not
+// marked last and the trailer (CRC and size) is left off: a decoder waits for more.
+QByteArray gzipOf(const QByteArray &data, bool finished)
+{
+    Q_ASSERT(data.size() <= 0xffff);
+    QByteArray out("\x1f\x8b\x08\x00\x00\x00\x00\x00\x00\xff", 10);
+    out += char(finished ? 1 : 0);
+    appendLittleEndian(out, quint32(data.size()), 2);
+    appendLittleEndian(out, quint32(~data.size()) & 0xffffU, 2);
+    out += data;
+    if (finished) {
+        appendLittleEndian(out, crc32(data), 4);
+        appendLittleEndian(out, quint32(data.size()), 4);
+    }
+    return out;
+}
+} // namespace
+
+QByteArray TestPeer::Response::wireBody() const
+{
+    const QByteArray encoded = gzip ? gzipOf(body, gzipFinished) : body;
+    if (framing != Framing::Chunked)
+        return encoded;
+    QByteArray framed;
+    const qsizetype size = std::max<qsizetype>(16, encoded.size() / 64);
+    for (qsizetype at = 0; at < encoded.size(); at += size) {
+        const QByteArray piece = encoded.mid(at, size);
+        framed += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+    }
+    if (lastChunk)
+        framed += "0\r\n\r\n";
+    return framed;
+}
+
 TestPeer::TestPeer(QObject *parent)
     : QObject(parent)
     , m_default(Response::ok(QJsonValue::Null))
@@ -281,16 +363,24 @@ void TestPeer::answer(QTcpSocket *socket, const Response &response)
     case Response::Mode::Reply:
         break;
     }
+    const QByteArray body = response.wireBody();
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Scripted\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(response.body.size() + response.overstatedBy) + "\r\n";
+    if (response.framing == Response::Framing::Length)
+        head += "Content-Length: " + QByteArray::number(body.size() + response.overstatedBy) + "\r\n";
+    else if (response.framing == Response::Framing::Chunked)
+        head += "Transfer-Encoding: chunked\r\n";
+    if (response.gzip)
+        head += "Content-Encoding: gzip\r\n";
+    if (!response.location.isEmpty())
+        head += "Location: " + response.location + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (response.dripMs > 0) {
         socket->write(head);
-        drip(socket, response.body, response.dripMs);
+        drip(socket, body, response.dripMs);
         return;
     }
-    socket->write(head + (response.sentBytes < 0 ? response.body : response.body.left(response.sentBytes)));
+    socket->write(head + (response.sentBytes < 0 ? body : body.left(response.sentBytes)));
     end(socket, response.ending);
 }
 

@@ -54,6 +54,20 @@ public:
         Response dripped(int intervalMs) const; // one byte of the body at a time
         Response endingAfter(int bytes, Ending ending) const;
         Response overstated(int bytes) const; // declares that many bytes more than the body
+
+        // How the body is framed and encoded on the wire. `sentBytes` and `overstatedBy`
+        // count the bytes as sent (after encoding and framing).
+        enum class Framing { Length, Chunked, UntilClose };
+        Framing framing = Framing::Length;
+        bool lastChunk = true; // chunked: whether the closing zero-length chunk goes out
+        bool gzip = false;
+        bool gzipFinished = true; // the stream's final block and trailer go out
+        QByteArray location;
+        Response chunked(bool withLastChunk = true) const; // in 16-byte chunks (64 for a long body)
+        Response withoutLength() const; // the body ends where the connection does
+        Response gzipped(bool finished = true) const; // Content-Encoding: gzip, whatever was asked
+        static Response redirect(int status, const QUrl &to); // a 3xx pointing there, empty body
+        [[nodiscard]] QByteArray wireBody() const; // the body as it goes out after the head
     };
 
     struct Request

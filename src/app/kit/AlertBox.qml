@@ -75,7 +75,7 @@ Rectangle {
                 anchors.horizontalCenter: parent.horizontalCenter
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: CatalogueText.shown(OverlayCenter.alertMessage)
+                text: OverlayCenter.alertMessage
                 visible: text.length > 0
                 font.pixelSize: 13
                 color: "black"

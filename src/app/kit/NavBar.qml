@@ -20,7 +20,7 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
-        text: CatalogueText.shown(bar.title)
+        text: bar.title
         color: "white"
         font.pixelSize: 18
         font.bold: true

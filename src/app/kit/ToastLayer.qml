@@ -30,7 +30,7 @@ Item {
                 y: toast.textRect.y
                 width: toast.textRect.width
                 height: toast.textRect.height
-                text: CatalogueText.shown(parent.text)
+                text: toast.text
                 color: "white"
                 font.bold: true
                 font.pixelSize: 15

@@ -1,5 +1,7 @@
 #include "ToolClass.h"
 
+#include "AppLanguage.h"
+
 #include "service/Installed.h"
 #include "service/Json.h"
 
@@ -185,6 +187,11 @@ qreal ToolClass::getSpaceLabelHeight(const QString &text, const QFont &font, qre
 void ToolClass::toast(const QString &text)
 {
     showMessage(text);
+}
+
+void ToolClass::serviceToast(const QString &text)
+{
+    showMessage(AppLanguage::shown(text));
 }
 
 void ToolClass::showLoading(const QString &text)

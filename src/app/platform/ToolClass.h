@@ -60,6 +60,7 @@ public:
 
     // What the transport asks to be shown, drawn like any other request.
     void toast(const QString &text) override;
+    void serviceToast(const QString &text) override;
     void showLoading(const QString &text) override;
     void hideLoading() override;
     void showAlert(const QString &title, const QString &message, const QStringList &actions) override;

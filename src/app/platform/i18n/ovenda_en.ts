@@ -202,14 +202,18 @@
     </message>
     <message>
         <source>下载中</source>
-        <translation>Loading</translation>
+        <translation>Downloading</translation>
     </message>
 </context>
 <context>
     <name>GameRowCell</name>
     <message>
         <source>%1折</source>
-        <translation>%1/10</translation>
+        <translation>pay %1/10</translation>
+    </message>
+    <message>
+        <source>减%1%</source>
+        <translation>%1% off</translation>
     </message>
 </context>
 <context>
@@ -221,6 +225,13 @@
     <message>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>GenreView</name>
+    <message>
+        <source>全部类型</source>
+        <translation>All genres</translation>
     </message>
 </context>
 <context>

@@ -211,6 +211,10 @@
         <source>%1折</source>
         <translation>%1折</translation>
     </message>
+    <message>
+        <source>减%1%</source>
+        <translation>減%1%</translation>
+    </message>
 </context>
 <context>
     <name>GameRowFrame</name>
@@ -221,6 +225,13 @@
     <message>
         <source>%1 %2</source>
         <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
+    <name>GenreView</name>
+    <message>
+        <source>全部类型</source>
+        <translation>全部類型</translation>
     </message>
 </context>
 <context>
