@@ -152,7 +152,8 @@ QList<GalleryScene> giftScenes()
         files.start(QStringLiteral("1"), stalled->url(QStringLiteral("xingchen-huanxiang.apk")));
         files.start(QStringLiteral("2"), stalled->url(QStringLiteral("sanfen-tianxia.apk")));
         // The service's own package, which arrives whole.
-        files.start(QStringLiteral("32"), AppConfig::current().serviceUrl.resolved(QUrl(QStringLiteral("/packages/32.apk"))));
+        files.start(QStringLiteral("32"),
+                    AppConfig::current().serviceUrl.resolved(QUrl(QStringLiteral("/packages/32.apk"))));
         GalleryStage::wait(1200);
         if (FileDownload *paused = files.find(QStringLiteral("2")))
             paused->pause();

@@ -109,8 +109,8 @@ private Q_SLOTS:
         QTest::addColumn<QRectF>("service");
         QTest::addColumn<QRectF>("version");
         QTest::addColumn<QRectF>("exit");
-        QTest::newRow("375 × 667") << QSize(375, 667) << 40.0 << QRectF(0, 310, 375, 70)
-                                   << QRectF(162.5, 390, 50, 65) << QRectF(0, 465, 375, 20) << QRectF(30, 568, 315, 40);
+        QTest::newRow("375 × 667") << QSize(375, 667) << 40.0 << QRectF(0, 310, 375, 70) << QRectF(162.5, 390, 50, 65)
+                                   << QRectF(0, 465, 375, 20) << QRectF(30, 568, 315, 40);
         QTest::newRow("320 × 480") << QSize(320, 480) << 32.0 << QRectF(0, 255, 320, 60) << QRectF(145, 325, 40, 52)
                                    << QRectF(0, 377, 320, 15) << QRectF(30, 395, 260, 30);
     }

@@ -173,8 +173,7 @@ private Q_SLOTS:
         QCOMPARE(QmlScene::findUnder(paused, "sizeText")->property("text").toString(),
                  QStringLiteral("40.0 kB / 100.0 kB"));
         QCOMPARE(QmlScene::findUnder(paused, "statusText")->property("text").toString(), QStringLiteral("已暂停"));
-        QCOMPARE(QmlScene::findUnder(paused, "barFill")->width(),
-                 QmlScene::findUnder(paused, "bar")->width() * 0.4);
+        QCOMPARE(QmlScene::findUnder(paused, "barFill")->width(), QmlScene::findUnder(paused, "bar")->width() * 0.4);
         QCOMPARE(QmlScene::findUnder(scene.find("downloadRow0"), "cancelButton")->property("text").toString(),
                  QStringLiteral("删除"));
         QVERIFY(!QmlScene::findUnder(scene.find("downloadRow0"), "bar")->isVisible());

@@ -168,9 +168,8 @@ private Q_SLOTS:
         QFETCH(QStringList, toasts);
         enter(session);
         MineVC vc;
-        const QStringList signalNames{"presentLogin", "pushChangePsd", "pushBondPhone",
-                                      "pushMyGift",   "pushGetGift",   "pushSuggest",
-                                      "pushDownloadManager"};
+        const QStringList signalNames{"presentLogin", "pushChangePsd", "pushBondPhone",      "pushMyGift",
+                                      "pushGetGift",  "pushSuggest",   "pushDownloadManager"};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const QString &name : signalNames)
             spies.push_back(std::make_unique<QSignalSpy>(&vc, QByteArray("2" + name.toLatin1() + "()").constData()));

@@ -517,7 +517,8 @@ private Q_SLOTS:
             QCOMPARE(alerts.size(), 1);
             QCOMPARE(std::get<1>(alerts.constFirst()), QStringLiteral("下载失败"));
             QCOMPARE(std::get<2>(alerts.constFirst()), reason);
-            QCOMPARE(std::get<3>(alerts.constFirst()), (QStringList{QStringLiteral("取消下载"), QStringLiteral("保留")}));
+            QCOMPARE(std::get<3>(alerts.constFirst()),
+                     (QStringList{QStringLiteral("取消下载"), QStringLiteral("保留")}));
             QCOMPARE(cell.download()->statusText(), reason);
             QCOMPARE(cell.download()->cancelTitle(), QStringLiteral("取消下载"));
         }
@@ -719,7 +720,8 @@ private Q_SLOTS:
         downloadUntil(cell, QStringLiteral("下载"));
         QTRY_COMPARE(shown.texts.size(), 1);
         const QString needed = tmpfs ? QStringLiteral("600.0 kB") : QStringLiteral("1.0 PB");
-        QVERIFY2(QRegularExpression(QStringLiteral("^存储空间不足：需要 %1，只剩 \\d+(\\.\\d)? [kMGT]?B，未下载$").arg(needed))
+        QVERIFY2(QRegularExpression(
+                     QStringLiteral("^存储空间不足：需要 %1，只剩 \\d+(\\.\\d)? [kMGT]?B，未下载$").arg(needed))
                      .match(shown.texts.constFirst())
                      .hasMatch(),
                  qPrintable(shown.texts.constFirst()));

@@ -240,8 +240,8 @@ bool FileDownload::acceptHead()
         const qint64 total = m_reply->header(QNetworkRequest::ContentLengthHeader).isValid()
                                  ? m_reply->header(QNetworkRequest::ContentLengthHeader).toLongLong()
                                  : -1;
-        const bool changed = m_received > 0
-                             && (validator != m_record.etag || (m_record.total >= 0 && total != m_record.total));
+        const bool changed
+            = m_received > 0 && (validator != m_record.etag || (m_record.total >= 0 && total != m_record.total));
         if (!roomFor(total - m_received))
             return false;
         if (changed)

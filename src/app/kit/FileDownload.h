@@ -66,8 +66,7 @@ public:
     static constexpr auto RefusedText = QT_TRANSLATE_NOOP("FileDownload", "服务器拒绝了下载（%1）");
     static constexpr auto UnwritableText
         = QT_TRANSLATE_NOOP("FileDownload", "无法保存文件，存储空间可能已满，下载未完成");
-    static constexpr auto NoSpaceText
-        = QT_TRANSLATE_NOOP("FileDownload", "存储空间不足：需要 %1，只剩 %2，未下载");
+    static constexpr auto NoSpaceText = QT_TRANSLATE_NOOP("FileDownload", "存储空间不足：需要 %1，只剩 %2，未下载");
     static constexpr auto DigestText = QT_TRANSLATE_NOOP("FileDownload", "文件校验失败，已删除下载的文件");
     static constexpr auto FailedTitle = QT_TRANSLATE_NOOP("FileDownload", "下载失败");
     static constexpr auto CancelAction = QT_TRANSLATE_NOOP("FileDownload", "取消下载");
