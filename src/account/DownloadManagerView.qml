@@ -40,14 +40,19 @@ Rectangle {
             required property int index
             required property GameDownload modelData
             objectName: "downloadRow" + index
+            // The size and the speed or state share a line when both fit, else the state
+            // takes a line of its own.
+            readonly property bool oneLine: sizeText.implicitWidth + 8 + statusText.implicitWidth <= bar.width
+            // The same on every row, whichever action its download offers.
+            readonly property real textWidth: row.width - 150
             width: list.width
-            height: 76
+            height: row.oneLine ? 76 : 92
             color: "white"
 
             Text {
                 objectName: "fileName"
                 x: 10; y: 10
-                width: cancel.x - 20
+                width: row.textWidth
                 elide: Text.ElideMiddle
                 text: row.modelData.fileName
                 font.pixelSize: 14
@@ -55,9 +60,10 @@ Rectangle {
                 color: Theme.titleText
             }
             Rectangle {
+                id: bar
                 objectName: "bar"
                 x: 10; y: 36
-                width: cancel.x - 20
+                width: row.textWidth
                 height: 4
                 radius: 2
                 color: Theme.line
@@ -71,6 +77,7 @@ Rectangle {
                 }
             }
             Text {
+                id: sizeText
                 objectName: "sizeText"
                 x: 10; y: 48
                 text: row.modelData.sizeText
@@ -78,10 +85,11 @@ Rectangle {
                 color: Theme.secondaryText
             }
             Text {
+                id: statusText
                 objectName: "statusText"
-                x: 10 + (cancel.x - 20) / 2; y: 48
-                width: (cancel.x - 20) / 2
-                horizontalAlignment: Text.AlignRight
+                x: row.oneLine ? bar.x + bar.width - width : 10
+                y: row.oneLine ? 48 : 66
+                width: Math.min(implicitWidth, bar.width)
                 elide: Text.ElideRight
                 text: row.modelData.statusText
                 font.pixelSize: 12
@@ -111,7 +119,7 @@ Rectangle {
                 id: button
                 objectName: "downloadButton"
                 x: row.width - 60
-                y: 13
+                y: (row.height - height) / 2
                 title: row.modelData.title
                 progress: row.modelData.progress
                 accessibleName: qsTr("%1 %2").arg(row.modelData.title).arg(row.modelData.fileName)

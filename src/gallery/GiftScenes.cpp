@@ -149,13 +149,13 @@ QList<GalleryScene> giftScenes()
             return made;
         }();
         FileDownloads &files = FileDownloads::shared();
-        files.start(QStringLiteral("1"), stalled->url(QStringLiteral("xingchen-huanxiang.apk")));
-        files.start(QStringLiteral("2"), stalled->url(QStringLiteral("sanfen-tianxia.apk")));
+        files.start(QStringLiteral("1001"), stalled->url(QStringLiteral("xingchen-huanxiang.apk")));
+        files.start(QStringLiteral("1002"), stalled->url(QStringLiteral("longyuan-baye.apk")));
         // The service's own package, which arrives whole.
-        files.start(QStringLiteral("32"),
-                    AppConfig::current().serviceUrl.resolved(QUrl(QStringLiteral("/packages/32.apk"))));
+        files.start(QStringLiteral("1003"),
+                    AppConfig::current().serviceUrl.resolved(QUrl(QStringLiteral("/packages/1003.apk"))));
         GalleryStage::wait(1200);
-        if (FileDownload *paused = files.find(QStringLiteral("2")))
+        if (FileDownload *paused = files.find(QStringLiteral("1002")))
             paused->pause();
         pushOnMineTab(stage, "DownloadManagerView");
     };

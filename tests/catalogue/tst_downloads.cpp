@@ -189,19 +189,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("newTag");
         QTest::addColumn<int>("newSize");
-        // The resumed request's answer is the whole new file (If-Range), or the client asks
-        // for it once more, without a range, after a part that cannot be of its file.
-        QTest::addColumn<int>("requests");
+        // The resumed request's answer is the whole new file (If-Range): the client asks the
+        // service for the address again and fetches it from there; or it is a part that cannot
+        // be of its file: the client asks for the file once more from the same address. Either
+        // way the last request has no range.
+        QTest::addColumn<int>("addressRequests");
         QTest::newRow("another tag") << QByteArray("\"v2\"") << 120 * 1024 << 2;
-        QTest::newRow("same tag, longer") << QByteArray("\"v1\"") << 150 * 1024 << 3;
-        QTest::newRow("same tag, shorter than what arrived") << QByteArray("\"v1\"") << 30 * 1024 << 3;
+        QTest::newRow("same tag, longer") << QByteArray("\"v1\"") << 150 * 1024 << 1;
+        QTest::newRow("same tag, shorter than what arrived") << QByteArray("\"v1\"") << 30 * 1024 << 1;
     }
 
     void changedFileStartsOver()
     {
         QFETCH(QByteArray, newTag);
         QFETCH(int, newSize);
-        QFETCH(int, requests);
+        QFETCH(int, addressRequests);
         ToastLog shown;
         m_peer->serveFile(FilePath, packageBytes(100 * 1024, 1), "\"v1\"");
         m_peer->breakNextFileAnswer(FilePath, 50 * 1024, TestPeer::Response::Ending::Close);
@@ -211,16 +213,20 @@ private Q_SLOTS:
 
         const QByteArray changed = packageBytes(newSize, 2);
         m_peer->serveFile(FilePath, changed, newTag);
+        if (addressRequests > 1)
+            answerWithTheFile();
         cell.downloadTapped();
         QTRY_COMPARE(cell.download()->title(), QStringLiteral("打开"));
         QVERIFY(contentsOf(landed()) == changed);
+        QVERIFY(m_peer->nothingMoreArrives());
+        QCOMPARE(m_peer->apis().count(QStringLiteral("downloadgame")), addressRequests);
         QCOMPARE(shown.texts,
                  (QStringList{QStringLiteral("网络中断，下载已暂停"), QStringLiteral("文件已更新，重新下载")}));
         const QList<TestPeer::Request> asked = m_peer->fileRequests(FilePath);
-        QCOMPARE(asked.size(), requests);
+        QCOMPARE(asked.size(), 3);
         QCOMPARE(asked.at(1).header("range"), QByteArray("bytes=51200-"));
         QCOMPARE(asked.at(1).header("if-range"), QByteArray("\"v1\""));
-        QCOMPARE(asked.constLast().header("range"), requests == 2 ? QByteArray("bytes=51200-") : QByteArray());
+        QCOMPARE(asked.constLast().header("range"), QByteArray());
         QCOMPARE(filesUnder(folder()), QStringList{QStringLiteral("1007.apk")});
     }
 
@@ -471,8 +477,10 @@ private Q_SLOTS:
 
     void refusedResumeAsksForTheAddressOnce_data()
     {
-        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("refusal"); // 200: the whole file, the range ignored
         QTest::addColumn<bool>("renewedWorks");
+        QTest::newRow("range ignored, new address works") << 200 << true;
+        QTest::newRow("range ignored, new address refused") << 200 << false;
         for (int status : {403, 404, 410}) {
             QTest::addRow("%d, new address works", status) << status << true;
             QTest::addRow("%d, new address refused too", status) << status << false;
@@ -498,13 +506,17 @@ private Q_SLOTS:
 
         const QByteArray fresh = packageBytes(90 * 1024, 2);
         m_peer->serveFile(renewedPath, fresh, "\"v2\"");
-        m_peer->respondToFile(FilePath, TestPeer::Response::raw(refusal, "gone"));
+        if (refusal == 200)
+            m_peer->serveFile(FilePath, packageBytes(80 * 1024, 1), {.etag = "\"v1\"", .honoursRanges = false});
+        else
+            m_peer->respondToFile(FilePath, TestPeer::Response::raw(refusal, "gone"));
+        const int secondRefusal = refusal == 200 ? 403 : refusal;
         if (!renewedWorks)
-            m_peer->respondToFile(renewedPath, TestPeer::Response::raw(refusal, "gone"));
+            m_peer->respondToFile(renewedPath, TestPeer::Response::raw(secondRefusal, "gone"));
         m_peer->respond(QStringLiteral("downloadgame"),
                         TestPeer::Response::ok(m_peer->url().toString() + QString::fromLatin1(renewedPath)));
         cell.downloadTapped();
-        const QString reason = QStringLiteral("服务器拒绝了下载（%1）").arg(refusal);
+        const QString reason = QStringLiteral("服务器拒绝了下载（%1）").arg(secondRefusal);
         if (renewedWorks) {
             QTRY_COMPARE(cell.download()->title(), QStringLiteral("打开"));
             QVERIFY(contentsOf(landed()) == fresh);
@@ -527,7 +539,8 @@ private Q_SLOTS:
         QCOMPARE(m_peer->apis().count(QStringLiteral("downloadgame")), 2);
         QCOMPARE(m_peer->fileRequests(FilePath).size(), 2);
         QCOMPARE(m_peer->fileRequests(FilePath).constLast().header("range"), QByteArray("bytes=20480-"));
-        QVERIFY(!shown.texts.contains(reason) || !renewedWorks);
+        // The pause said so; the refusal is told by the alert alone.
+        QCOMPARE(shown.texts, QStringList{QStringLiteral("网络中断，下载已暂停")});
         if (renewedWorks)
             return;
         ToolClass::instance()->answerAlert(std::get<0>(alerts.constFirst()), 0); // "取消下载"

@@ -242,10 +242,17 @@ bool FileDownload::acceptHead()
                                  : -1;
         const bool changed
             = m_received > 0 && (validator != m_record.etag || (m_record.total >= 0 && total != m_record.total));
-        if (!roomFor(total - m_received))
-            return false;
         if (changed)
             ToolClass::showMessage(QCoreApplication::translate("FileDownload", ChangedText));
+        if (m_received > 0 && !m_renewed) {
+            // An answer to a resume that is not the rest: the server ignores ranges, or the
+            // address now serves something else (it may have expired). The service's fresh
+            // address is trusted more than this one.
+            askForAddress(QCoreApplication::translate("FileDownload", NotResumedText));
+            return false;
+        }
+        if (!roomFor(total - m_received))
+            return false;
         clearPartial();
         m_record.etag = validator;
         m_record.total = total;
@@ -291,18 +298,22 @@ void FileDownload::refuse(int status)
     if (refusal && m_renewed) {
         fail(message);
     } else if (refusal && m_received > 0) {
-        // The address may have expired while the download was paused: the service gives a
-        // fresh one; it stays running meanwhile.
-        dropReply();
-        m_renewed = true;
-        m_renewing = true;
-        m_reason = message;
-        Q_EMIT renewalNeeded();
+        askForAddress(message); // the address may have expired while the download was paused
     } else if (m_received > 0) {
         interrupt(message); // a busy server: what arrived is kept for another try
     } else {
         abandon(message);
     }
+}
+
+void FileDownload::askForAddress(const QString &reason)
+{
+    // It stays running while the service answers; a failure then gives this reason.
+    dropReply();
+    m_renewed = true;
+    m_renewing = true;
+    m_reason = reason;
+    Q_EMIT renewalNeeded();
 }
 
 void FileDownload::onReadyRead()

@@ -18,8 +18,9 @@ class QNetworkReply;
 // download with no such name. It is complete only when the declared length is reached, and its
 // bytes match the server's digest (Repr-Digest, sha-256) whenever one was given; without a
 // length, the digest is the only proof. A broken connection or a busy server pauses it and keeps
-// what arrived; a server that refuses a resumed download has it ask for a fresh address once
-// (renewalNeeded), and a refusal after that fails it with the reason. A file that cannot be
+// what arrived; a server that refuses a resumed download, or answers it with the whole file,
+// has it ask for a fresh address once (renewalNeeded) and start over from there, and a refusal
+// after that fails it with the reason. A file that cannot be
 // written, a disk too small for the declared length and a digest that does not match end it and
 // remove the partial file, so no half file is ever taken as complete. Each change of course is
 // told to the user as a toast.
@@ -64,6 +65,7 @@ public:
     static constexpr auto UnprovenText = QT_TRANSLATE_NOOP("FileDownload", "无法确认文件已完整，下载已暂停");
     static constexpr auto ChangedText = QT_TRANSLATE_NOOP("FileDownload", "文件已更新，重新下载");
     static constexpr auto RefusedText = QT_TRANSLATE_NOOP("FileDownload", "服务器拒绝了下载（%1）");
+    static constexpr auto NotResumedText = QT_TRANSLATE_NOOP("FileDownload", "服务器无法继续这次下载");
     static constexpr auto UnwritableText
         = QT_TRANSLATE_NOOP("FileDownload", "无法保存文件，存储空间可能已满，下载未完成");
     static constexpr auto NoSpaceText = QT_TRANSLATE_NOOP("FileDownload", "存储空间不足：需要 %1，只剩 %2，未下载");
@@ -95,6 +97,7 @@ private:
     void interrupt(const QString &message);
     void fail(const QString &reason);
     void refuse(int status);
+    void askForAddress(const QString &reason);
     void dropReply();
     void save();
     void setState(State state);

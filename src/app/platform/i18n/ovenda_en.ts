@@ -159,6 +159,10 @@
         <source>保留</source>
         <translation>Keep</translation>
     </message>
+    <message>
+        <source>服务器无法继续这次下载</source>
+        <translation>The server cannot go on with this download</translation>
+    </message>
 </context>
 <context>
     <name>FirstView</name>

@@ -159,6 +159,10 @@
         <source>保留</source>
         <translation>保留</translation>
     </message>
+    <message>
+        <source>服务器无法继续这次下载</source>
+        <translation>伺服器無法繼續這次下載</translation>
+    </message>
 </context>
 <context>
     <name>FirstView</name>
