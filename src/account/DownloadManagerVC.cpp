@@ -1,7 +1,6 @@
 #include "DownloadManagerVC.h"
 
 #include "app/kit/FileDownloads.h"
-#include "catalogue/GameDownload.h"
 
 DownloadManagerVC::DownloadManagerVC(QObject *parent)
     : BaseVC(parent)
@@ -15,9 +14,9 @@ DownloadManagerVC::DownloadManagerVC(QObject *parent)
     });
 }
 
-QList<QObject *> DownloadManagerVC::downloadAry() const
+QQmlListProperty<GameDownload> DownloadManagerVC::downloadAry()
 {
-    return {m_downloadAry.cbegin(), m_downloadAry.cend()};
+    return {this, &m_downloadAry};
 }
 
 void DownloadManagerVC::viewDidLoad()

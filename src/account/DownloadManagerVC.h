@@ -2,11 +2,12 @@
 
 #include "app/kit/BaseVC.h"
 
+#include "catalogue/GameDownload.h"
+
 #include <QList>
 #include <QObject>
+#include <QQmlListProperty>
 #include <QTimer>
-
-class GameDownload;
 
 // "下载管理": every download of the app (running, paused, failed, finished), with its progress,
 // size, speed or state, and the actions its game's button has: pause, resume or retry, open,
@@ -16,13 +17,14 @@ class DownloadManagerVC : public BaseVC
 {
     Q_OBJECT
     QML_ELEMENT
-    // GameDownload objects, one per download, in the order of their games' ids.
-    Q_PROPERTY(QList<QObject *> downloadAry READ downloadAry NOTIFY downloadAryChanged)
+    // One GameDownload per download, in the order of their games' ids.
+    Q_PROPERTY(QQmlListProperty<GameDownload> downloadAry READ downloadAry NOTIFY downloadAryChanged)
 
 public:
     explicit DownloadManagerVC(QObject *parent = nullptr);
 
-    [[nodiscard]] QList<QObject *> downloadAry() const;
+    [[nodiscard]] QQmlListProperty<GameDownload> downloadAry();
+    [[nodiscard]] QList<GameDownload *> downloads() const { return m_downloadAry; }
 
     // The view calls this once it exists: lists the downloads.
     Q_INVOKABLE void viewDidLoad();

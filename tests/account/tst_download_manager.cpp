@@ -30,14 +30,14 @@ QByteArray pathOf(const QString &gameid)
 
 GameDownload *downloadAt(const DownloadManagerVC &vc, int index)
 {
-    return qobject_cast<GameDownload *>(vc.downloadAry().value(index));
+    return vc.downloads().value(index);
 }
 
 QStringList titles(const DownloadManagerVC &vc)
 {
     QStringList shown;
-    for (QObject *row : vc.downloadAry())
-        shown << qobject_cast<GameDownload *>(row)->title();
+    for (const GameDownload *row : vc.downloads())
+        shown << row->title();
     return shown;
 }
 } // namespace
