@@ -38,6 +38,7 @@ Rectangle {
         delegate: Rectangle {
             id: row
             required property int index
+            // Null for a moment while the screen closes: the screen's downloads go first.
             required property GameDownload modelData
             objectName: "downloadRow" + index
             // The size and the speed or state share a line when both fit, else the state
@@ -54,7 +55,7 @@ Rectangle {
                 x: 10; y: 10
                 width: row.textWidth
                 elide: Text.ElideMiddle
-                text: row.modelData.fileName
+                text: row.modelData?.fileName ?? ""
                 font.pixelSize: 14
                 font.bold: true
                 color: Theme.titleText
@@ -67,10 +68,10 @@ Rectangle {
                 height: 4
                 radius: 2
                 color: Theme.line
-                visible: row.modelData.progress >= 0
+                visible: (row.modelData?.progress ?? -1) >= 0
                 Rectangle {
                     objectName: "barFill"
-                    width: parent.width * Math.max(0, row.modelData.progress)
+                    width: parent.width * Math.max(0, row.modelData?.progress ?? 0)
                     height: parent.height
                     radius: 2
                     color: Theme.brand
@@ -80,7 +81,7 @@ Rectangle {
                 id: sizeText
                 objectName: "sizeText"
                 x: 10; y: 48
-                text: row.modelData.sizeText
+                text: row.modelData?.sizeText ?? ""
                 font.pixelSize: 12
                 color: Theme.secondaryText
             }
@@ -91,9 +92,9 @@ Rectangle {
                 y: row.oneLine ? 48 : 66
                 width: Math.min(implicitWidth, bar.width)
                 elide: Text.ElideRight
-                text: row.modelData.statusText
+                text: row.modelData?.statusText ?? ""
                 font.pixelSize: 12
-                color: row.modelData.phase === GameDownload.Failed ? Theme.brand : Theme.tertiaryText
+                color: row.modelData?.phase === GameDownload.Failed ? Theme.brand : Theme.tertiaryText
             }
             Text {
                 id: cancel
@@ -103,7 +104,7 @@ Rectangle {
                 height: row.height
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-                text: row.modelData.cancelTitle
+                text: row.modelData?.cancelTitle ?? ""
                 font.pixelSize: 13
                 color: Theme.secondaryText
                 MouseArea {
@@ -111,7 +112,7 @@ Rectangle {
                     onClicked: vc.cancelTap(row.index)
                     activeFocusOnTab: true
                     Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("%1 %2").arg(cancel.text).arg(row.modelData.fileName)
+                    Accessible.name: qsTr("%1 %2").arg(cancel.text).arg(row.modelData?.fileName ?? "")
                     Accessible.onPressAction: vc.cancelTap(row.index)
                 }
             }
@@ -120,9 +121,9 @@ Rectangle {
                 objectName: "downloadButton"
                 x: row.width - 60
                 y: (row.height - height) / 2
-                title: row.modelData.title
-                progress: row.modelData.progress
-                accessibleName: qsTr("%1 %2").arg(row.modelData.title).arg(row.modelData.fileName)
+                title: row.modelData?.title ?? ""
+                progress: row.modelData?.progress ?? -1
+                accessibleName: qsTr("%1 %2").arg(row.modelData?.title ?? "").arg(row.modelData?.fileName ?? "")
                 onClicked: vc.downloadTap(row.index)
             }
             Rectangle {
