@@ -160,7 +160,7 @@ Rectangle {
                 objectName: "downloadsRow"
                 width: card.width
                 height: card.rowHeight
-                icon: "zbk_mine_game"
+                icon: "zbk_mine_download"
                 title: qsTr("下载管理")
                 onClicked: vc.to_downloads()
             }
