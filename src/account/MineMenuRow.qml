@@ -14,7 +14,7 @@ Rectangle {
 
     Image {
         x: 10
-        y: 10
+        y: (row.height - 20) / 2
         width: 20
         height: 20
         sourceSize.width: 40
@@ -41,7 +41,7 @@ Rectangle {
     }
     Image {
         x: row.width - 30
-        y: 10
+        y: (row.height - 20) / 2
         width: 20
         height: 20
         sourceSize.width: 40
@@ -50,7 +50,7 @@ Rectangle {
     }
     Rectangle {
         x: 10
-        y: 39.5
+        y: row.height - 0.5
         width: row.width - 20
         height: 0.5
         color: Theme.line

@@ -94,6 +94,11 @@ void MineVC::to_myGift()
     Q_EMIT pushMyGift();
 }
 
+void MineVC::to_downloads()
+{
+    Q_EMIT pushDownloadManager();
+}
+
 void MineVC::to_getGift()
 {
     Q_EMIT pushGetGift();

@@ -40,6 +40,7 @@ public:
     Q_INVOKABLE void to_change();
     Q_INVOKABLE void to_bond();
     Q_INVOKABLE void to_myGift();
+    Q_INVOKABLE void to_downloads(); // "下载管理", whoever is logged in
     Q_INVOKABLE void to_clean();
     Q_INVOKABLE void to_getGift();
     Q_INVOKABLE void to_suggest();
@@ -65,6 +66,7 @@ Q_SIGNALS:
     void pushChangePsd();
     void pushBondPhone();
     void pushMyGift();
+    void pushDownloadManager();
     void pushGetGift();
     void pushSuggest();
 

@@ -17,6 +17,7 @@ Rectangle {
     property Component changePsdPage: Component { ChangePsdView {} }
     property Component bondPhonePage: Component { BondPhoneView {} }
     property Component myGiftPage: Component { MyGiftView {} }
+    property Component downloadManagerPage: Component { DownloadManagerView {} }
     property Component getGiftPage: Component { GetGiftView {} }
     property Component suggestPage: Component { SuggestView {} }
 
@@ -30,6 +31,7 @@ Rectangle {
         onPushChangePsd: page.navigator.push(page.changePsdPage)
         onPushBondPhone: page.navigator.push(page.bondPhonePage)
         onPushMyGift: page.navigator.push(page.myGiftPage)
+        onPushDownloadManager: page.navigator.push(page.downloadManagerPage)
         onPushGetGift: page.navigator.push(page.getGiftPage)
         onPushSuggest: page.navigator.push(page.suggestPage)
     }
@@ -112,7 +114,9 @@ Rectangle {
         x: 20
         y: 90
         width: page.width - 40
-        height: 160
+        // Rows are lower on a small screen, so that five leave room for what follows.
+        readonly property real rowHeight: page.compact ? 32 : 40
+        height: rowHeight * 5
         radius: 10
         color: "white"
         clip: true
@@ -122,6 +126,7 @@ Rectangle {
             MineMenuRow {
                 objectName: "walletRow"
                 width: card.width
+                height: card.rowHeight
                 icon: "zbk_mine_wallet"
                 title: qsTr("我的钱包")
                 onClicked: vc.to_wallet()
@@ -129,6 +134,7 @@ Rectangle {
             MineMenuRow {
                 objectName: "changeRow"
                 width: card.width
+                height: card.rowHeight
                 icon: "zbk_mine_change"
                 title: qsTr("修改密码")
                 onClicked: vc.to_change()
@@ -136,6 +142,7 @@ Rectangle {
             MineMenuRow {
                 objectName: "bondRow"
                 width: card.width
+                height: card.rowHeight
                 icon: "zbk_mine_phone"
                 title: qsTr("绑定手机")
                 detail: vc.mobileLab
@@ -144,9 +151,18 @@ Rectangle {
             MineMenuRow {
                 objectName: "myGiftRow"
                 width: card.width
+                height: card.rowHeight
                 icon: "zbk_mine_my_gift"
                 title: qsTr("我的礼包")
                 onClicked: vc.to_myGift()
+            }
+            MineMenuRow {
+                objectName: "downloadsRow"
+                width: card.width
+                height: card.rowHeight
+                icon: "zbk_mine_download"
+                title: qsTr("下载管理")
+                onClicked: vc.to_downloads()
             }
         }
     }

@@ -3,7 +3,8 @@ import Ovenda.Kit
 import Ovenda.Catalogue
 
 // The row of a mobile game (GameCell): genre and first-release tag under the name, and
-// "下载" showing the game's download.
+// "下载" showing the game's download; holding it offers to cancel the download, or to delete
+// the file once it has finished.
 GameRowFrame {
     id: row
     cell: GameCell { id: mobile }
@@ -12,6 +13,13 @@ GameRowFrame {
     buttonProgress: mobile.download.progress
     buttonName: "downloadButton"
     onButtonClicked: mobile.downloadTapped()
+    onButtonHeld: if (mobile.download.cancelTitle !== "") downloadMenu.popup()
+
+    DownloadMenu {
+        id: downloadMenu
+        objectName: "downloadMenu"
+        download: mobile.download
+    }
 
     Row {
         spacing: 6

@@ -19,6 +19,7 @@ Rectangle {
     default property alias secondLine: secondLineHolder.data
     signal tapped()
     signal buttonClicked()
+    signal buttonHeld() // a long press on the button, or the menu key on it
     // What screen readers hear for the row: the game's name, genre and discount.
     readonly property string accessibleName: {
         if (!row.cell)
@@ -95,6 +96,7 @@ Rectangle {
         accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : "")
         progress: row.buttonProgress
         onClicked: row.buttonClicked()
+        onHeld: row.buttonHeld()
     }
     Rectangle {
         visible: row.separatorShown

@@ -9,6 +9,7 @@ Rectangle {
     property alias titleSize: label.font.pixelSize
     property real progress: -1
     signal clicked()
+    signal held() // a long press, or the menu key
     property string accessibleName: title // what screen readers call it, when more than its title
     width: 50
     height: 50
@@ -41,6 +42,8 @@ Rectangle {
         id: area
         anchors.fill: parent
         onClicked: button.clicked()
+        onPressAndHold: button.held()
+        Keys.onMenuPressed: button.held()
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
         Accessible.name: button.accessibleName

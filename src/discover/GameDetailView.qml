@@ -131,6 +131,11 @@ Rectangle {
                 visible: vc.download.progress >= 0
                 progress: Math.max(0, vc.download.progress)
             }
+            DownloadMenu {
+                id: downloadMenu
+                objectName: "downloadMenu"
+                download: vc.download
+            }
             Text {
                 objectName: "downloadTitle"
                 anchors.centerIn: parent
@@ -141,6 +146,9 @@ Rectangle {
             }
             MouseArea {
                 id: downloadArea; anchors.fill: parent; onClicked: vc.downGame()
+                // Holding it offers to cancel the download, or to delete its file.
+                onPressAndHold: if (vc.download.cancelTitle !== "") downloadMenu.popup()
+                Keys.onMenuPressed: if (vc.download.cancelTitle !== "") downloadMenu.popup()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
                 Accessible.name: vc.download.title

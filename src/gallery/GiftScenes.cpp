@@ -1,11 +1,15 @@
 #include "GalleryScenes.h"
+#include "StalledFileServer.h"
 
+#include "app/kit/FileDownloads.h"
 #include "app/kit/Navigator.h"
+#include "service/AppConfig.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 #include "store/TempData.h"
 #include "store/UserModel.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QJsonObject>
 #include <QQmlComponent>
@@ -135,5 +139,28 @@ QList<GalleryScene> giftScenes()
     };
     tooLong.settleMs = 500;
     scenes.append(tooLong);
+
+    GalleryScene downloads{QStringLiteral("download-manager"),
+                           QStringLiteral("下载管理: one download running at 40 %, one paused, one finished")};
+    downloads.prepare = [](const GalleryStage &stage) {
+        static auto *stalled = [] {
+            auto *made = new StalledFileServer(2500 * 1000, 0.4);
+            made->setParent(QCoreApplication::instance());
+            return made;
+        }();
+        FileDownloads &files = FileDownloads::shared();
+        files.start(QStringLiteral("1001"), stalled->url(QStringLiteral("xingchen-huanxiang.apk")));
+        files.start(QStringLiteral("1002"), stalled->url(QStringLiteral("longyuan-baye.apk")));
+        // The service's own package, which arrives whole.
+        files.start(QStringLiteral("1003"),
+                    AppConfig::current().serviceUrl.resolved(QUrl(QStringLiteral("/packages/1003.apk"))));
+        GalleryStage::wait(1200);
+        if (FileDownload *paused = files.find(QStringLiteral("1002")))
+            paused->pause();
+        pushOnMineTab(stage, "DownloadManagerView");
+    };
+    downloads.settleMs = 1200;
+    scenes.append(downloads);
+    scenes.append(downloads.onSmallPhone(QStringLiteral("下载管理 on a 320 × 480 phone")));
     return scenes;
 }

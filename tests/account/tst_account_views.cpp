@@ -104,19 +104,21 @@ private Q_SLOTS:
     void profileLayout_data()
     {
         QTest::addColumn<QSize>("screen");
+        QTest::addColumn<qreal>("menuRow"); // the height of each of the five rows of the card
         QTest::addColumn<QRectF>("tiles");
         QTest::addColumn<QRectF>("service");
         QTest::addColumn<QRectF>("version");
         QTest::addColumn<QRectF>("exit");
-        QTest::newRow("375 × 667") << QSize(375, 667) << QRectF(0, 270, 375, 70) << QRectF(162.5, 350, 50, 65)
-                                   << QRectF(0, 425, 375, 20) << QRectF(30, 568, 315, 40);
-        QTest::newRow("320 × 480") << QSize(320, 480) << QRectF(0, 255, 320, 60) << QRectF(145, 325, 40, 52)
+        QTest::newRow("375 × 667") << QSize(375, 667) << 40.0 << QRectF(0, 310, 375, 70) << QRectF(162.5, 390, 50, 65)
+                                   << QRectF(0, 465, 375, 20) << QRectF(30, 568, 315, 40);
+        QTest::newRow("320 × 480") << QSize(320, 480) << 32.0 << QRectF(0, 255, 320, 60) << QRectF(145, 325, 40, 52)
                                    << QRectF(0, 377, 320, 15) << QRectF(30, 395, 260, 30);
     }
 
     void profileLayout()
     {
         QFETCH(QSize, screen);
+        QFETCH(qreal, menuRow);
         QFETCH(QRectF, tiles);
         QFETCH(QRectF, service);
         QFETCH(QRectF, version);
@@ -124,7 +126,8 @@ private Q_SLOTS:
         UserHelper::startSession("xiaoming", userReply("xiaoming", "tok", "13812345678"), "pw");
         const auto scene = openMine(screen);
         QVERIFY(scene);
-        QCOMPARE(onScreen(scene->find("menuCard")), QRectF(20, 90, screen.width() - 40, 160));
+        QCOMPARE(onScreen(scene->find("menuCard")), QRectF(20, 90, screen.width() - 40, 5 * menuRow));
+        QCOMPARE(onScreen(scene->find("downloadsRow")), QRectF(20, 90 + 4 * menuRow, screen.width() - 40, menuRow));
         QCOMPARE(onScreen(scene->find("headerPicture")).height(), screen.height() / 3.0);
         QCOMPARE(onScreen(scene->find("tiles")), tiles);
         QCOMPARE(onScreen(scene->find("serviceButton")), service);
@@ -300,6 +303,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("screen");
         QTest::newRow("我的礼包") << "myGiftRow"
                                   << "myGiftView";
+        QTest::newRow("下载管理") << "downloadsRow"
+                                  << "downloadManagerView";
         QTest::newRow("礼包领取") << "getGiftTile"
                                   << "getGiftView";
         QTest::newRow("意见反馈") << "suggestTile"

@@ -138,6 +138,8 @@ private Q_SLOTS:
                 << session << "to_wallet" << none << QStringList{"钱包功能即将推出，请耐心等待"};
             QTest::addRow("my gift packs, %s", tag) << session << "to_myGift"
                                                     << "pushMyGift" << quiet;
+            QTest::addRow("download manager, %s", tag) << session << "to_downloads"
+                                                       << "pushDownloadManager" << quiet;
             QTest::addRow("gift claiming, %s", tag) << session << "to_getGift"
                                                     << "pushGetGift" << quiet;
             QTest::addRow("feedback, %s", tag) << session << "to_suggest"
@@ -166,8 +168,8 @@ private Q_SLOTS:
         QFETCH(QStringList, toasts);
         enter(session);
         MineVC vc;
-        const QStringList signalNames{"presentLogin", "pushChangePsd", "pushBondPhone",
-                                      "pushMyGift",   "pushGetGift",   "pushSuggest"};
+        const QStringList signalNames{"presentLogin", "pushChangePsd", "pushBondPhone",      "pushMyGift",
+                                      "pushGetGift",  "pushSuggest",   "pushDownloadManager"};
         std::vector<std::unique_ptr<QSignalSpy>> spies;
         for (const QString &name : signalNames)
             spies.push_back(std::make_unique<QSignalSpy>(&vc, QByteArray("2" + name.toLatin1() + "()").constData()));

@@ -280,7 +280,7 @@ private Q_SLOTS:
         m_peer->serveFile(path, bytes, "\"v1\"");
         m_peer->breakNextFileAnswer(path, 16 * 1024, TestPeer::Response::Ending::Stall);
         // The test program's later pages start without it.
-        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        const auto forget = qScopeGuard([] { FileDownloads::shared().remove(QStringLiteral("1007")); });
         GameDetailVC vc;
         openBuilt(vc);
         QCOMPARE(vc.download()->title(), QStringLiteral("下载"));

@@ -202,7 +202,7 @@ private Q_SLOTS:
         m_peer->serveFile(path, QByteArray(1000, 'x'), "\"v1\"");
         m_peer->breakNextFileAnswer(path, 250, TestPeer::Response::Ending::Stall);
         // The test program's later pages start without it.
-        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        const auto forget = qScopeGuard([] { FileDownloads::shared().remove(QStringLiteral("1007")); });
         const auto page = openPage(game(QStringLiteral("星海远征"), QStringLiteral("驾驶星舰")));
         QVERIFY(page);
         QQuickItem *title = page->find(QStringLiteral("downloadTitle"));
@@ -217,6 +217,23 @@ private Q_SLOTS:
         QCOMPARE(ring->property("progress").toReal(), 0.25);
         page->click(page->find(QStringLiteral("downloadButton")));
         QCOMPARE(title->property("text").toString(), QStringLiteral("继续"));
+
+        // Held, the button offers to cancel; cancelled, the page offers "下载" again.
+        auto *menu = page->root()->findChild<QObject *>(QStringLiteral("downloadMenu"));
+        QVERIFY(menu);
+        QQuickItem *button = page->find(QStringLiteral("downloadButton"));
+        const QPoint centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mousePress(page->window(), Qt::LeftButton, {}, centre);
+        QTRY_VERIFY(menu->property("visible").toBool());
+        QTest::mouseRelease(page->window(), Qt::LeftButton, {}, centre);
+        QQuickItem *cancel = nullptr;
+        QTRY_VERIFY((cancel = QmlScene::findUnder(page->window()->contentItem(), QStringLiteral("cancelDownloadItem")))
+                    && cancel->isVisible() && cancel->height() > 0);
+        QCOMPARE(cancel->property("text").toString(), QStringLiteral("取消下载"));
+        page->click(cancel);
+        QTRY_COMPARE(title->property("text").toString(), QStringLiteral("下载"));
+        QVERIFY(!ring->isVisible());
+        QVERIFY(!QFileInfo::exists(FileDownloads::shared().folder() + QStringLiteral("/1007.apk.part")));
     }
 };
 

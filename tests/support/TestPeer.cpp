@@ -5,6 +5,7 @@
 #include "service/HTTP.h"
 #include "service/ServerController.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -432,9 +433,19 @@ QByteArray TestPeer::Request::header(const QByteArray &lowerCaseName) const
 
 void TestPeer::serveFile(const QByteArray &path, const QByteArray &content, const QByteArray &etag)
 {
+    serveFile(path, content, FileHeaders{.etag = etag});
+}
+
+void TestPeer::serveFile(const QByteArray &path, const QByteArray &content, const FileHeaders &headers)
+{
     ServedFile &file = m_files[path];
     file.content = content;
-    file.etag = etag;
+    file.headers = headers;
+}
+
+QByteArray TestPeer::reprDigest(const QByteArray &content)
+{
+    return "sha-256=:" + QCryptographicHash::hash(content, QCryptographicHash::Sha256).toBase64() + ':';
 }
 
 void TestPeer::breakNextFileAnswer(const QByteArray &path, int bytes, Response::Ending ending)
@@ -463,14 +474,16 @@ void TestPeer::answerFile(QTcpSocket *socket, const Request &request)
         answer(socket, file.scripted.dequeue());
         return;
     }
+    const FileHeaders &headers = file.headers;
     const qint64 total = file.content.size();
     int status = 200;
     QByteArray body = file.content;
     QByteArray head;
     const QByteArray range = request.header("range");
     const QByteArray ifRange = request.header("if-range");
-    const bool sameVersion = ifRange.isEmpty() || ifRange == file.etag;
-    if (range.startsWith("bytes=") && range.endsWith('-') && sameVersion) {
+    const bool sameVersion = ifRange.isEmpty() || (!headers.etag.isEmpty() && ifRange == headers.etag)
+                             || (!headers.lastModified.isEmpty() && ifRange == headers.lastModified);
+    if (headers.honoursRanges && range.startsWith("bytes=") && range.endsWith('-') && sameVersion) {
         const qint64 first = range.mid(6, range.size() - 7).toLongLong();
         if (first >= total) {
             status = 416;
@@ -483,9 +496,17 @@ void TestPeer::answerFile(QTcpSocket *socket, const Request &request)
                     + QByteArray::number(total) + "\r\n";
         }
     }
+    if (headers.declaresLength)
+        head += "Content-Length: "
+                + QByteArray::number(headers.declaredLength >= 0 ? headers.declaredLength : body.size()) + "\r\n";
+    if (!headers.etag.isEmpty())
+        head += "ETag: " + headers.etag + "\r\n";
+    if (!headers.lastModified.isEmpty())
+        head += "Last-Modified: " + headers.lastModified + "\r\n";
+    if (!headers.reprDigest.isEmpty())
+        head += "Repr-Digest: " + headers.reprDigest + "\r\n";
     head = "HTTP/1.1 " + QByteArray::number(status) + " Scripted\r\nContent-Type: application/octet-stream\r\n"
-           + "Content-Length: " + QByteArray::number(body.size()) + "\r\nETag: " + file.etag
-           + "\r\nAccept-Ranges: bytes\r\nConnection: close\r\n" + head + "\r\n";
+           + (headers.honoursRanges ? "Accept-Ranges: bytes\r\n" : "") + "Connection: close\r\n" + head + "\r\n";
     if (file.breaks.isEmpty()) {
         socket->write(head + body);
         socket->disconnectFromHost();

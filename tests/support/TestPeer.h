@@ -105,6 +105,22 @@ public:
     // file, 206 for a "bytes=N-" range (unless If-Range names another tag), 416 past the end.
     // Serving a path again replaces its file, as when it changes on the server.
     void serveFile(const QByteArray &path, const QByteArray &content, const QByteArray &etag);
+    // The headers a served file is answered with, each left out when empty.
+    struct FileHeaders
+    {
+        QByteArray etag;
+        QByteArray lastModified;
+        QByteArray reprDigest; // the whole value, e.g. "sha-256=:…:"
+        // Without Content-Length, the body ends where the connection closes.
+        bool declaresLength = true;
+        // A Content-Length claimed instead of the body's own, when not negative.
+        qint64 declaredLength = -1;
+        // Off: every GET is answered 200 with the whole file, whatever its Range.
+        bool honoursRanges = true;
+    };
+    void serveFile(const QByteArray &path, const QByteArray &content, const FileHeaders &headers);
+    // "sha-256=:<base64>:" of `content`, as a Repr-Digest header gives it.
+    [[nodiscard]] static QByteArray reprDigest(const QByteArray &content);
     // The next GET of that path breaks after `bytes` of the body it would send.
     void breakNextFileAnswer(const QByteArray &path, int bytes, Response::Ending ending);
     // The next GET of that path gets this answer instead of the file.
@@ -139,7 +155,7 @@ private:
     struct ServedFile
     {
         QByteArray content;
-        QByteArray etag;
+        FileHeaders headers;
         QQueue<std::pair<int, Response::Ending>> breaks;
         QQueue<Response> scripted;
     };

@@ -96,6 +96,24 @@
     </message>
 </context>
 <context>
+    <name>DownloadManagerVC</name>
+    <message>
+        <source>下载管理</source>
+        <translation>Downloads</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadManagerView</name>
+    <message>
+        <source>还没有下载</source>
+        <translation>No downloads yet</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>FileDownload</name>
     <message>
         <source>网络中断，下载已暂停</source>
@@ -112,6 +130,38 @@
     <message>
         <source>无法保存文件，存储空间可能已满，下载未完成</source>
         <translation>Cannot save the file; the disk may be full. Download not finished</translation>
+    </message>
+    <message>
+        <source>网络中断，下载未能开始</source>
+        <translation>Connection lost, the download did not start</translation>
+    </message>
+    <message>
+        <source>无法确认文件已完整，下载已暂停</source>
+        <translation>Cannot confirm the file is complete; download paused</translation>
+    </message>
+    <message>
+        <source>存储空间不足：需要 %1，只剩 %2，未下载</source>
+        <translation>Not enough storage: %1 needed, %2 free. Not downloaded</translation>
+    </message>
+    <message>
+        <source>文件校验失败，已删除下载的文件</source>
+        <translation>The file failed its check and was deleted</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>Download failed</translation>
+    </message>
+    <message>
+        <source>取消下载</source>
+        <translation>Cancel download</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>Keep</translation>
+    </message>
+    <message>
+        <source>服务器无法继续这次下载</source>
+        <translation>The server cannot go on with this download</translation>
     </message>
 </context>
 <context>
@@ -203,6 +253,30 @@
     <message>
         <source>下载中</source>
         <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>取消下载</source>
+        <translation>Cancel download</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>Paused</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>Finished</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/s</translation>
     </message>
 </context>
 <context>
@@ -533,6 +607,10 @@
     <message>
         <source>联系客服</source>
         <translation>Contact support</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>Downloads</translation>
     </message>
 </context>
 <context>

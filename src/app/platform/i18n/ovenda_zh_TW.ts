@@ -96,6 +96,24 @@
     </message>
 </context>
 <context>
+    <name>DownloadManagerVC</name>
+    <message>
+        <source>下载管理</source>
+        <translation>下載管理</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadManagerView</name>
+    <message>
+        <source>还没有下载</source>
+        <translation>還沒有下載</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+</context>
+<context>
     <name>FileDownload</name>
     <message>
         <source>网络中断，下载已暂停</source>
@@ -112,6 +130,38 @@
     <message>
         <source>无法保存文件，存储空间可能已满，下载未完成</source>
         <translation>無法儲存檔案，儲存空間可能已滿，下載未完成</translation>
+    </message>
+    <message>
+        <source>网络中断，下载未能开始</source>
+        <translation>網路中斷，下載未能開始</translation>
+    </message>
+    <message>
+        <source>无法确认文件已完整，下载已暂停</source>
+        <translation>無法確認檔案已完整，下載已暫停</translation>
+    </message>
+    <message>
+        <source>存储空间不足：需要 %1，只剩 %2，未下载</source>
+        <translation>儲存空間不足：需要 %1，只剩 %2，未下載</translation>
+    </message>
+    <message>
+        <source>文件校验失败，已删除下载的文件</source>
+        <translation>檔案校驗失敗，已刪除下載的檔案</translation>
+    </message>
+    <message>
+        <source>下载失败</source>
+        <translation>下載失敗</translation>
+    </message>
+    <message>
+        <source>取消下载</source>
+        <translation>取消下載</translation>
+    </message>
+    <message>
+        <source>保留</source>
+        <translation>保留</translation>
+    </message>
+    <message>
+        <source>服务器无法继续这次下载</source>
+        <translation>伺服器無法繼續這次下載</translation>
     </message>
 </context>
 <context>
@@ -203,6 +253,30 @@
     <message>
         <source>下载中</source>
         <translation>下載中</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>取消下载</source>
+        <translation>取消下載</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>刪除</translation>
+    </message>
+    <message>
+        <source>已暂停</source>
+        <translation>已暫停</translation>
+    </message>
+    <message>
+        <source>已完成</source>
+        <translation>已完成</translation>
+    </message>
+    <message>
+        <source>%1/s</source>
+        <translation>%1/s</translation>
     </message>
 </context>
 <context>
@@ -533,6 +607,10 @@
     <message>
         <source>联系客服</source>
         <translation>聯絡客服</translation>
+    </message>
+    <message>
+        <source>下载管理</source>
+        <translation>下載管理</translation>
     </message>
 </context>
 <context>
