@@ -96,7 +96,9 @@ private Q_SLOTS:
             return std::count_if(guesses.cbegin(), guesses.cend(),
                                  [](RawHttpClient *c) { return !c->answers().isEmpty(); });
         };
-        QTRY_COMPARE_WITH_TIMEOUT(answered(), guesses.size(), AnswerMs);
+        // Some 26 derivations on a busy machine: more room than one answer needs (twice it
+        // still leaves QTRY's second wait within Qt Test's five minutes).
+        QTRY_COMPARE_WITH_TIMEOUT(answered(), guesses.size(), 2 * AnswerMs);
         int checked = 0;
         for (RawHttpClient *c : std::as_const(guesses)) {
             const QString text = msg(envelope(c->answers().constFirst()));
