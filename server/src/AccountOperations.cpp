@@ -60,21 +60,34 @@ QFuture<QJsonObject> AccountOperations::registerUser(const ServiceRequest &reque
         return refusedNow(problem);
     if (password != request.text(QStringLiteral("password1")))
         return refusedNow(QStringLiteral("两次输入的密码不一致"));
-    if (m_accounts.find(username))
+    if (m_accounts.nameTaken(username))
         return refusedNow(NameTaken);
     if (!m_passwords.hasRoomFor(request.clientAddress()))
         return refusedNow(Busy);
+    // A few accounts an hour from one address, more over a day: enough for a family or an
+    // office behind one address, too few to farm accounts for gift codes.
+    const std::optional<qint64> wait = m_throttles.take(QStringLiteral("register"), request.clientAddress(),
+                                                        {{RegistrationsPerHour, 60}, {RegistrationsPerDay, 24 * 60}});
+    if (!wait)
+        return QtFuture::makeReadyFuture(failure());
+    if (*wait > 0)
+        return refusedNow(QStringLiteral("注册过于频繁，请 ") + m_throttles.wholeMinutes(*wait)
+                          + QStringLiteral(" 分钟后再试"));
     QString channel = request.text(QStringLiteral("tgid"));
     if (channel.isEmpty())
         channel = QString::fromLatin1(AppConfig::DefaultChannel);
     return m_passwords.protect(password, request.clientAddress())
-        .then(&m_passwords, [this, username, channel](const Secrets::StoredPassword &kept) {
-            // Another registration may have taken the name while the password was derived.
-            if (m_accounts.find(username))
-                return ReplyEnvelope::refuse(NameTaken);
-            const std::optional<AccountStore::User> user = m_accounts.create(username, kept, channel);
-            return user ? signIn(*user) : failure();
-        });
+        .then(&m_passwords,
+              [this, username, channel, client = request.clientAddress()](const Secrets::StoredPassword &kept) {
+                  // Another registration may have taken the name while the password was derived.
+                  if (m_accounts.nameTaken(username))
+                      return ReplyEnvelope::refuse(NameTaken);
+                  const std::optional<AccountStore::User> user = m_accounts.create(username, kept, channel);
+                  if (!user)
+                      return failure();
+                  m_throttles.rememberAddress(user->uid, client);
+                  return signIn(*user);
+              });
 }
 
 QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
@@ -86,20 +99,28 @@ QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
     if (password.isEmpty())
         return refusedNow(QStringLiteral("请输入密码"));
     const QString client = request.clientAddress();
-    // Blocked names are checked whether they exist or not, so a block does not tell either.
-    if (const qint64 wait = m_throttles.loginWait(username, client); wait > 0)
-        return refusedNow(m_throttles.tooManyAttempts(wait));
+    const std::optional<AccountStore::User> user = m_accounts.find(username);
+    // The owner's own devices pass a block on the whole account: an address that has logged
+    // in to it before, or a request that carries one of its tokens.
+    const bool owner = user
+                       && (m_throttles.isKnownAddress(user->uid, client)
+                           || m_accounts.authenticate(username, request.text(QStringLiteral("token"))).has_value());
     if (!m_passwords.hasRoomFor(client))
         return refusedNow(Busy);
-    const std::optional<AccountStore::User> user = m_accounts.find(username);
+    // Counted before the derivation, so guesses sent at once are counted as if one by one.
+    // Blocked names are checked whether they exist or not, so a block does not tell either.
+    const std::optional<qint64> wait = m_throttles.reserveLogin(username, client, owner);
+    if (!wait)
+        return QtFuture::makeReadyFuture(failure());
+    if (*wait > 0)
+        return refusedNow(m_throttles.tooManyAttempts(*wait));
     const std::optional<Secrets::StoredPassword> kept = user ? m_accounts.storedPassword(*user) : std::nullopt;
-    return m_passwords.matches(password, kept, client).then(&m_passwords, [this, user, username, client](bool matches) {
+    return m_passwords.matches(password, kept, client).then(&m_passwords, [this, user, client](bool matches) {
         if (!matches) {
-            m_throttles.loginFailed(username, client);
             // One message for both cases, so a refusal does not tell which names exist.
             return ReplyEnvelope::refuse(QStringLiteral("用户名或密码错误"));
         }
-        m_throttles.loginSucceeded(username);
+        m_throttles.loginSucceeded(user->uid, user->username, client);
         return signIn(*user);
     });
 }
@@ -182,14 +203,22 @@ QFuture<QJsonObject> AccountOperations::modifyPwd(const ServiceRequest &request)
         return refusedNow(refusal);
     const QString password = request.text(QStringLiteral("password"));
     const QString problem = InputRules::passwordProblem(password);
-    if (!m_passwords.hasRoomFor(request.clientAddress()))
+    const QString client = request.clientAddress();
+    if (!m_passwords.hasRoomFor(client))
         return refusedNow(Busy);
-    return m_passwords
-        .matches(request.text(QStringLiteral("oldpassword")), m_accounts.storedPassword(*user), request.clientAddress())
+    // The old password is a password check like a login's, and counts with them: a stolen
+    // token does not buy guesses. The token shows the owner, so only this address is slowed.
+    const std::optional<qint64> wait = m_throttles.reserveLogin(user->username, client, true);
+    if (!wait)
+        return QtFuture::makeReadyFuture(failure());
+    if (*wait > 0)
+        return refusedNow(m_throttles.tooManyAttempts(*wait));
+    return m_passwords.matches(request.text(QStringLiteral("oldpassword")), m_accounts.storedPassword(*user), client)
         .then(&m_passwords,
-              [this, user = *user, password, problem](bool matches) {
+              [this, user = *user, password, problem, client](bool matches) {
                   if (!matches)
                       return refusedNow(QStringLiteral("当前密码错误"));
+                  m_throttles.loginSucceeded(user.uid, user.username, client);
                   if (!problem.isEmpty())
                       return refusedNow(problem);
                   // Ends every session, this one included: the client logs in again with the new password.

@@ -14,6 +14,9 @@ class ServiceDatabase;
 class AccountOperations
 {
 public:
+    static constexpr int RegistrationsPerHour = 5; // from one client address
+    static constexpr int RegistrationsPerDay = 20;
+
     // `throttleMinute`: seconds in a minute of the guessing limits; `sessionSeconds`: a token's lifetime.
     explicit AccountOperations(ServiceDatabase &db, int throttleMinute = 60,
                                qint64 sessionSeconds = AccountStore::DefaultSessionSeconds);

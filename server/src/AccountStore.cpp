@@ -1,5 +1,6 @@
 #include "AccountStore.h"
 
+#include "InputRules.h"
 #include "Secrets.h"
 #include "ServiceDatabase.h"
 #include "ServiceRequest.h"
@@ -35,14 +36,47 @@ std::optional<AccountStore::User> AccountStore::findByMobile(const QString &mobi
     return findBy(QStringLiteral("mob"), mobile);
 }
 
+bool AccountStore::nameTaken(const QString &username)
+{
+    return m_db
+        .scalar(QStringLiteral("SELECT 1 FROM users WHERE name_key = ? OR username = ?"),
+                {InputRules::nameKey(username), username})
+        .isValid();
+}
+
+QStringList AccountStore::keyEarlierNames(bool *ok)
+{
+    *ok = true;
+    QStringList collisions;
+    QSqlQuery unkeyed
+        = m_db.run(QStringLiteral("SELECT uid, username FROM users WHERE name_key IS NULL ORDER BY uid"), {}, ok);
+    QList<QPair<qint64, QString>> users;
+    while (unkeyed.next())
+        users.append({unkeyed.value(0).toLongLong(), unkeyed.value(1).toString()});
+    for (const auto &[uid, username] : std::as_const(users)) {
+        const QString key = InputRules::nameKey(username);
+        const QVariant holder = m_db.scalar(QStringLiteral("SELECT username FROM users WHERE name_key = ?"), {key});
+        if (holder.isValid()) {
+            collisions << QStringLiteral("%1 (looks like %2)").arg(username, holder.toString());
+            continue;
+        }
+        bool set = false;
+        m_db.run(QStringLiteral("UPDATE users SET name_key = ? WHERE uid = ?"), {key, uid}, &set);
+        *ok = *ok && set;
+    }
+    return collisions;
+}
+
 std::optional<AccountStore::User> AccountStore::create(const QString &username, const Secrets::StoredPassword &password,
                                                        const QString &tgid, const QString &mobile)
 {
     bool ok = false;
     QSqlQuery query
-        = m_db.run(QStringLiteral("INSERT INTO users (username, salt, hash, mob, tgid, created_at)"
-                                  " VALUES (?, ?, ?, ?, ?, ?) RETURNING uid"),
-                   {username, password.salt, password.digest, mobile, tgid, QDateTime::currentSecsSinceEpoch()}, &ok);
+        = m_db.run(QStringLiteral("INSERT INTO users (username, name_key, salt, hash, mob, tgid, created_at)"
+                                  " VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING uid"),
+                   {username, InputRules::nameKey(username), password.salt, password.digest, mobile, tgid,
+                    QDateTime::currentSecsSinceEpoch()},
+                   &ok);
     if (!ok || !query.next())
         return std::nullopt;
     return User{query.value(0).toLongLong(), username, mobile, tgid};

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class ServiceDatabase;
@@ -30,6 +31,12 @@ public:
 
     [[nodiscard]] std::optional<User> find(const QString &username);
     [[nodiscard]] std::optional<User> findByMobile(const QString &mobile);
+    // Whether a user's name looks the same as this one (has the same key).
+    [[nodiscard]] bool nameTaken(const QString &username);
+    // Gives the users of an earlier layout the key of their name. Those whose key an earlier
+    // user already holds keep their name and none: their names are handed back, each with
+    // the name it collides with, for the operator to hear of.
+    QStringList keyEarlierNames(bool *ok);
     // The new user, or no value when the database refused (a taken name included).
     std::optional<User> create(const QString &username, const Secrets::StoredPassword &password, const QString &tgid,
                                const QString &mobile = {});

@@ -79,7 +79,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     , m_options(options)
     , m_db(db)
     , m_catalogue(db, options.pageSize, options.today)
-    , m_gifts(db, options.pageSize)
+    , m_gifts(db, options.pageSize, options.throttleMinute)
     , m_account(db, options.throttleMinute, options.sessionSeconds)
     , m_info(db, options)
 {
@@ -87,6 +87,8 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     m_gifts.addTo(m_operations);
     m_account.addTo(m_operations);
     m_info.addTo(m_operations);
+    for (const QString &proxy : options.trustedProxies)
+        (void)m_clients.trust(proxy); // checked with the options
     m_listener.setListenBacklogSize(ListenBacklog);
     // Taken off the backlog only as they are served: the rest wait in the kernel, not on our descriptors.
     m_listener.setMaxPendingConnections(64);
@@ -118,7 +120,8 @@ void CatalogueServer::acceptConnections()
             return;
         const QString address = socket->peerAddress().toString();
         const int cap = m_options.connectionsPerAddress;
-        if (cap > 0 && m_perAddress.value(address) >= cap) {
+        // A trusted balancer carries many clients' connections: the cap is for clients.
+        if (cap > 0 && m_perAddress.value(address) >= cap && !m_clients.isTrusted(socket->peerAddress())) {
             // One client address does not get to hold every connection there is.
             socket->write(plain(503, "too many connections from this address").serialized(true));
             socket->flush();
@@ -270,7 +273,7 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
     if (!envelope.ok())
         return refuse(QStringLiteral("sign=") + signOutcome(envelope.status), envelope.errorText());
 
-    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(), request.peer);
+    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(), m_clients.of(request.peer, request.headers));
     // The api name is logged only when it is a plain word: the log never echoes raw input.
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_]{1,32}$"));
     const QString api = word.match(serviceRequest.api()).hasMatch() ? serviceRequest.api() : QStringLiteral("?");

@@ -24,9 +24,10 @@ QJsonObject giftJson(const QSqlQuery &row, const GameRecords &games)
 }
 } // namespace
 
-GiftOperations::GiftOperations(ServiceDatabase &db, int pageSize)
+GiftOperations::GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute)
     : m_db(db)
     , m_accounts(db)
+    , m_throttles(db, throttleMinute)
     , m_pageSize(pageSize)
 {
 }
@@ -80,15 +81,20 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
         return ReplyEnvelope::refuse(QStringLiteral("该礼包不存在"));
     bool failed = false;
-    const QString code = claim(*user, cardid, &failed);
+    qint64 wait = 0;
+    const QString code = claim(*user, cardid, request.clientAddress(), &failed, &wait);
     if (failed)
         return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+    if (wait > 0)
+        return ReplyEnvelope::refuse(QStringLiteral("领取过于频繁，请 ") + m_throttles.wholeMinutes(wait)
+                                     + QStringLiteral(" 分钟后再试"));
     if (code.isEmpty())
         return ReplyEnvelope::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
     return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("card"), code}});
 }
 
-QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, bool *failed)
+QString GiftOperations::claim(const AccountStore::User &user, const QString &cardid, const QString &address,
+                              bool *failed, qint64 *wait)
 {
     // One transaction per claim: on SQLite it holds the write lock from the start, on
     // PostgreSQL the free code it takes is locked, and a code another claim holds is skipped
@@ -106,6 +112,17 @@ QString GiftOperations::claim(const AccountStore::User &user, const QString &car
         m_db.commit();
         return code.toString();
     }
+    // Counted in the same transaction as the code it lets the address take: a claim that
+    // finds the pool empty, or fails, counts for nothing.
+    const std::optional<qint64> allowed
+        = m_throttles.take(QStringLiteral("claim"), address + QLatin1Char('\n') + cardid,
+                           {{ClaimsPerPackPerDay, Throttles::MinutesPerDay}});
+    if (!allowed || *allowed > 0) {
+        m_db.rollback();
+        *failed = !allowed;
+        *wait = allowed.value_or(0);
+        return {};
+    }
     bool ok = false;
     QSqlQuery taken = m_db.run(
         QStringLiteral("UPDATE gift_codes SET uid = ?, claimed_at = ? WHERE uid IS NULL AND id = (SELECT id FROM"
@@ -114,8 +131,12 @@ QString GiftOperations::claim(const AccountStore::User &user, const QString &car
         {user.uid, QDateTime::currentMSecsSinceEpoch(), cardid}, &ok);
     const QString code = ok && taken.next() ? taken.value(0).toString() : QString();
     taken.finish();
+    if (ok && code.isEmpty()) {
+        m_db.rollback(); // none left
+        return {};
+    }
     if (ok && m_db.commit())
-        return code; // empty: none left
+        return code;
     m_db.rollback();
     // The same user's claim elsewhere may have won: theirs is the one code they get.
     if (const QVariant code = mine(); code.isValid())

@@ -2,6 +2,7 @@
 
 #include "AccountStore.h"
 #include "OperationTable.h"
+#include "Throttles.h"
 
 class ServiceDatabase;
 
@@ -10,7 +11,11 @@ class ServiceDatabase;
 class GiftOperations
 {
 public:
-    GiftOperations(ServiceDatabase &db, int pageSize);
+    // Codes of one pack one client address may take in a day, whatever the accounts: a family's
+    // worth, not a harvest by freshly made accounts.
+    static constexpr int ClaimsPerPackPerDay = 3;
+
+    GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute = 60);
     void addTo(OperationTable &table);
 
 private:
@@ -18,9 +23,13 @@ private:
     QJsonObject getcard(const ServiceRequest &request);
     QJsonObject mycardstrlist(const ServiceRequest &request);
     // The code handed to the user for the pack, or an empty text when the pool is empty.
-    QString claim(const AccountStore::User &user, const QString &cardid, bool *failed);
+    // The user's code of the pack: theirs already, or a free one when the address may take
+    // one more (else `wait` says for how long it may not); empty when none is left.
+    QString claim(const AccountStore::User &user, const QString &cardid, const QString &address, bool *failed,
+                  qint64 *wait);
 
     ServiceDatabase &m_db;
     AccountStore m_accounts;
+    Throttles m_throttles;
     int m_pageSize;
 };

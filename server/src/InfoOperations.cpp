@@ -12,6 +12,7 @@
 InfoOperations::InfoOperations(ServiceDatabase &db, const ServiceOptions &options)
     : m_db(db)
     , m_accounts(db)
+    , m_throttles(db, options.throttleMinute)
     , m_options(options)
 {
 }
@@ -56,11 +57,28 @@ QJsonObject InfoOperations::myJianyi(const ServiceRequest &request)
         return ReplyEnvelope::refuse(QStringLiteral("意见反馈至少需要%1个字符").arg(InputRules::MinFeedbackCharacters));
     if (content.size() > InputRules::MaxFeedbackCharacters)
         return ReplyEnvelope::refuse(QStringLiteral("意见反馈不能超过%1个字符").arg(InputRules::MaxFeedbackCharacters));
+    const QJsonObject failed = ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+    if (!m_db.transaction())
+        return failed;
+    // Counted with what they let in, per address and, when signed in, per user too.
+    const std::initializer_list<Throttles::Allowance> allowed{{FeedbackPerHour, 60},
+                                                              {FeedbackPerDay, Throttles::MinutesPerDay}};
+    std::optional<qint64> wait = m_throttles.take(QStringLiteral("feedback"), request.clientAddress(), allowed);
+    if (wait && *wait == 0 && uid.isValid())
+        wait = m_throttles.take(QStringLiteral("feedback-user"), uid.toString(), allowed);
+    if (!wait || *wait > 0) {
+        m_db.rollback();
+        return wait ? ReplyEnvelope::refuse(QStringLiteral("反馈过于频繁，请 ") + m_throttles.wholeMinutes(*wait)
+                                            + QStringLiteral(" 分钟后再试"))
+                    : failed;
+    }
     bool ok = false;
     m_db.run(QStringLiteral("INSERT INTO feedback (uid, mobile, qq, content, created_at) VALUES (?, ?, ?, ?, ?)"),
              {uid, mobile, qq, content, QDateTime::currentSecsSinceEpoch()}, &ok);
-    return ok ? ReplyEnvelope::ok(QJsonValue::Null)
-              : ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+    if (ok && m_db.commit())
+        return ReplyEnvelope::ok(QJsonValue::Null);
+    m_db.rollback();
+    return failed;
 }
 
 QJsonObject InfoOperations::getversion(const ServiceRequest &request) const

@@ -3,6 +3,7 @@
 #include "AccountStore.h"
 #include "OperationTable.h"
 #include "ServiceOptions.h"
+#include "Throttles.h"
 
 class ServiceDatabase;
 
@@ -10,6 +11,10 @@ class ServiceDatabase;
 class InfoOperations
 {
 public:
+    // Feedback from one client address, and from one user, in an hour and in a day.
+    static constexpr int FeedbackPerHour = 5;
+    static constexpr int FeedbackPerDay = 20;
+
     InfoOperations(ServiceDatabase &db, const ServiceOptions &options);
     void addTo(OperationTable &table);
 
@@ -23,5 +28,6 @@ private:
 
     ServiceDatabase &m_db;
     AccountStore m_accounts;
+    Throttles m_throttles;
     const ServiceOptions &m_options;
 };

@@ -61,13 +61,28 @@ const QList<QList<const char *>> Migrations = {
         "CREATE TABLE login_failures (scope TEXT NOT NULL, subject TEXT NOT NULL, failures {int} NOT NULL,"
         " last_failure {int} NOT NULL, blocked_until {int} NOT NULL, PRIMARY KEY (scope, subject))",
     },
+    {
+        // Names that look alike are one name: each user's name is also kept as its comparison
+        // key, unique. The keys of earlier users are filled in at start, where the
+        // normalization is at hand; those whose key another already holds keep none.
+        "ALTER TABLE users ADD COLUMN name_key TEXT",
+        "CREATE UNIQUE INDEX users_by_name_key ON users (name_key)",
+        // Addresses a user has logged in from, which a block on the whole account lets through.
+        "CREATE TABLE known_logins (uid {int} NOT NULL, address TEXT NOT NULL, last_login {int} NOT NULL,"
+        " PRIMARY KEY (uid, address))",
+        // What one subject (an address, a user) has used of a rationed action in its current window.
+        "CREATE TABLE allowances (scope TEXT NOT NULL, subject TEXT NOT NULL, ends_at {int} NOT NULL,"
+        " used {int} NOT NULL, PRIMARY KEY (scope, subject))",
+        "CREATE INDEX allowances_by_end ON allowances (ends_at)",
+    },
 };
-static_assert(ServiceDatabase::SchemaVersion == 2, "a new schema version needs its migration above");
+static_assert(ServiceDatabase::SchemaVersion == 3, "a new schema version needs its migration above");
 
 // Tables --reset drops from a PostgreSQL database (an SQLite file is deleted instead).
-const char *const Tables[] = {"schema_version",     "genres",        "games",    "banners",       "hot_games",
-                              "gift_packs",         "gift_codes",    "openings", "users",         "sessions",
-                              "verification_codes", "code_requests", "feedback", "login_failures"};
+const char *const Tables[]
+    = {"schema_version", "genres",         "games",        "banners",   "hot_games",          "gift_packs",
+       "gift_codes",     "openings",       "users",        "sessions",  "verification_codes", "code_requests",
+       "feedback",       "login_failures", "known_logins", "allowances"};
 
 // Instances that start together on one PostgreSQL database take turns at migrating and seeding.
 constexpr qint64 SetupLockKey = 0x6f76656e6461; // "ovenda"

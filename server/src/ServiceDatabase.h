@@ -33,7 +33,7 @@ class ServiceDatabase
 {
 public:
     // The schema this build writes and understands.
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     ServiceDatabase();
     ~ServiceDatabase();

@@ -1,5 +1,6 @@
 #include "ServiceOptions.h"
 
+#include "ClientAddress.h"
 #include "service/AppConfig.h"
 
 #include <QCommandLineParser>
@@ -78,9 +79,14 @@ QString ServiceOptions::parse(const QStringList &arguments)
         QStringLiteral("Scheme, host and port clients reach the service at, for the addresses in replies"
                        " (default http://127.0.0.1:PORT)."),
         QStringLiteral("URL"));
+    const QCommandLineOption proxyOption(
+        QStringLiteral("trusted-proxy"),
+        QStringLiteral("A balancer (ADDRESS or ADDRESS/BITS, repeatable) whose X-Forwarded-For or Forwarded header"
+                       " names the client; from anyone else those headers are ignored."),
+        QStringLiteral("ADDRESS[/BITS]"));
     parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
                        todayOption, idleOption, requestOption, perAddressOption, minuteOption, sessionOption,
-                       databaseOption, publicOption});
+                       databaseOption, publicOption, proxyOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
@@ -144,6 +150,12 @@ QString ServiceOptions::parse(const QStringList &arguments)
         today = QDate::fromString(parser.value(todayOption), Qt::ISODate);
         if (!today.isValid())
             return QStringLiteral("--today wants a date such as 2024-05-31, not \"%1\"").arg(parser.value(todayOption));
+    }
+    trustedProxies = parser.values(proxyOption);
+    for (const QString &proxy : std::as_const(trustedProxies)) {
+        if (ClientAddress trusted; !trusted.trust(proxy))
+            return QStringLiteral("--trusted-proxy wants an address such as 10.0.0.5 or 10.0.0.0/24, not \"%1\"")
+                .arg(proxy);
     }
     dataDir = parser.value(dataOption);
     contentDir = parser.value(contentOption);

@@ -23,6 +23,8 @@ struct ServiceOptions
     int sessionSeconds = 30 * 24 * 3600; // a login's token works this long
     QString database; // postgresql://…; empty: the SQLite file in dataDir
     QString publicUrl; // scheme, host and port the replies' addresses use; empty: http://127.0.0.1:<port>
+    // Balancers whose forwarding headers name the client (ADDRESS or ADDRESS/BITS each).
+    QStringList trustedProxies;
     QByteArray signKey; // the same keys the client signs and enciphers with
     QByteArray desKey;
 

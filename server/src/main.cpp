@@ -1,4 +1,5 @@
 // ovenda-service: the local game-catalogue service the client and the end-to-end tests talk to.
+#include "AccountStore.h"
 #include "CatalogueSeeder.h"
 #include "CatalogueServer.h"
 #include "PictureMaker.h"
@@ -81,6 +82,13 @@ int main(int argc, char *argv[])
     ServiceDatabase db;
     if (const QString problem = db.open(location, options.reset); !problem.isEmpty())
         return fail(problem);
+    bool keyed = false;
+    for (const QString &name : AccountStore(db).keyEarlierNames(&keyed))
+        ServiceLog::line(QStringLiteral("account name looks like an earlier one; it keeps working, but no new name"
+                                        " may look like it: ")
+                         + name);
+    if (!keyed)
+        return fail(QStringLiteral("cannot key the account names of %1").arg(location.describe()));
     if (db.isEmpty()) {
         const QString catalogue = options.contentDir + QStringLiteral("/data/catalogue.json");
         if (const QString problem = CatalogueSeeder(db).seed(catalogue); !problem.isEmpty())

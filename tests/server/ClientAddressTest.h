@@ -21,10 +21,7 @@ protected:
     // came, it stays within Qt Test's five minutes for one test function.
     static constexpr int AnswerMs = 60000;
 
-    static QJsonObject envelope(const QByteArray &answer)
-    {
-        return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
-    }
+    static QJsonObject envelope(const QByteArray &answer) { return RawHttpClient::envelope(answer); }
 
     RawHttpClient *client(const QString &from, const QByteArray &request = {}, ServiceProcess *service = nullptr)
     {
@@ -40,13 +37,16 @@ protected:
         return RawHttpClient::post(RawHttpClient::envelopeBody(paramText));
     }
 
+    // One request from a client address to `to`, and its reply envelope (empty when none came).
+    QJsonObject answerTo(const QUrl &to, const QString &from, const QByteArray &request)
+    {
+        return RawHttpClient::exchange(to, QHostAddress(from), request, AnswerMs);
+    }
+
     // One operation from a client address, and its reply envelope (empty when none came).
     QJsonObject call(const QString &from, const QString &paramText, ServiceProcess *service = nullptr)
     {
-        std::unique_ptr<RawHttpClient> c(client(from, operation(paramText), service));
-        if (!QTest::qWaitFor([&] { return !c->answers().isEmpty(); }, AnswerMs))
-            return {};
-        return envelope(c->answers().constFirst());
+        return answerTo((service ? service : &m_service)->url(), from, operation(paramText));
     }
 
     static QString msg(const QJsonObject &reply) { return reply.value("msg").toString(); }

@@ -2,7 +2,9 @@
 
 #include "service/ServerController.h"
 
+#include <QJsonDocument>
 #include <QRegularExpression>
+#include <QTest>
 
 RawHttpClient::RawHttpClient(QObject *parent)
     : QObject(parent)
@@ -89,4 +91,20 @@ void RawHttpClient::readAvailable()
         m_answered = count;
         emit answered(count);
     }
+}
+
+QJsonObject RawHttpClient::exchange(const QUrl &service, const QHostAddress &from, const QByteArray &request,
+                                    int timeoutMs)
+{
+    RawHttpClient c;
+    c.connectTo(service, from);
+    c.send(request);
+    if (!QTest::qWaitFor([&] { return !c.answers().isEmpty(); }, timeoutMs))
+        return {};
+    return envelope(c.answers().constFirst());
+}
+
+QJsonObject RawHttpClient::envelope(const QByteArray &answer)
+{
+    return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
 }

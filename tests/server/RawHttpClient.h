@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QTcpSocket>
 #include <QUrl>
@@ -27,6 +28,12 @@ public:
     [[nodiscard]] static QByteArray post(const QByteArray &body);
     // A POST body holding the signed, enciphered parameter text.
     [[nodiscard]] static QByteArray envelopeBody(const QString &paramText);
+    // Sends `request` from `from` and waits for the answer; its reply envelope, or an empty
+    // object when none came in time.
+    [[nodiscard]] static QJsonObject exchange(const QUrl &service, const QHostAddress &from, const QByteArray &request,
+                                              int timeoutMs);
+    // The JSON object in the body of an answer.
+    [[nodiscard]] static QJsonObject envelope(const QByteArray &answer);
 
     [[nodiscard]] QByteArray received() const { return m_received; }
     // Complete answers received so far (head and Content-Length bytes of body each).

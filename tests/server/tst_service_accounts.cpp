@@ -1,5 +1,6 @@
 // Accounts and gift packs end to end through the client's own operations, the service's
 // rules and refusals, and proof that no password or token is kept or logged in clear.
+#include "RawHttpClient.h"
 #include "ServiceCall.h"
 #include "ServiceProcess.h"
 #include "TestEnvironment.h"
@@ -26,9 +27,27 @@ class ServiceAccountsTest : public QObject
     QJsonObject registerUser(const QString &name, const QString &password)
     {
         m_secrets << password;
-        const QJsonObject reply = call([&](SuccessBlock ok, FailureBlock fail) {
-            SC::regWithUsername(name, password, password, nullptr, ok, fail);
-        });
+        QJsonObject reply;
+        // This address makes only a few accounts an hour (a minute of seconds here): the
+        // next is made once it may be.
+        (void)QTest::qWaitFor(
+            [&] {
+                reply = call([&](SuccessBlock ok, FailureBlock fail) {
+                    SC::regWithUsername(name, password, password, nullptr, ok, fail);
+                });
+                return !msg(reply).startsWith(QStringLiteral("注册过于频繁"));
+            },
+            120000);
+        remember(reply);
+        return reply;
+    }
+
+    // An operation from a client address of the test's choosing (any 127.x.y.z is this
+    // machine): accounts and claims from one address are rationed.
+    QJsonObject from(const QString &address, const QString &paramText)
+    {
+        const QJsonObject reply = RawHttpClient::exchange(
+            m_service.url(), QHostAddress(address), RawHttpClient::post(RawHttpClient::envelopeBody(paramText)), 60000);
         remember(reply);
         return reply;
     }
@@ -46,7 +65,7 @@ class ServiceAccountsTest : public QObject
     QString signIn(const QString &name, const QString &password)
     {
         QJsonObject reply = registerUser(name, password);
-        if (msg(reply) == QLatin1String("该用户名已被注册"))
+        if (msg(reply) == QStringLiteral("该用户名已被注册"))
             reply = login(name, password);
         return reply.value("data").toObject().value("token").toString();
     }
@@ -339,10 +358,20 @@ private Q_SLOTS:
         const QJsonObject pack = giftPage("", "", 4).last().toObject();
         QString refusal;
         QSet<QString> codes;
+        m_secrets << "Claim-Pass-1";
         for (int n = 0; n < 30 && refusal.isEmpty(); ++n) {
             const QString user = QString("claimer%1").arg(n);
-            const QString token = registerUser(user, "Claim-Pass-1").value("data").toObject()["token"].toString();
-            const QJsonObject reply = claim(user, token, pack["cardid"].toString(), pack["gameid"].toString());
+            const QString address = QString("127.0.4.%1").arg(n + 1);
+            const QString token
+                = from(address,
+                       QString("api=register&password=Claim-Pass-1&password1=Claim-Pass-1&tgid=8999&username=%1")
+                           .arg(user))
+                      .value("data")
+                      .toObject()["token"]
+                      .toString();
+            const QJsonObject reply
+                = from(address, QString("api=getcard&cardid=%1&gameid=%2&token=%3&username=%4")
+                                    .arg(pack["cardid"].toString(), pack["gameid"].toString(), token, user));
             if (state(reply) == "ok")
                 codes.insert(reply.value("data").toObject()["card"].toString());
             else

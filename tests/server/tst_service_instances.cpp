@@ -22,10 +22,10 @@ class ServiceInstancesTest : public QObject
         return QJsonDocument::fromJson(answer.mid(answer.indexOf("\r\n\r\n") + 4)).object();
     }
 
-    RawHttpClient *client(const ServiceProcess &service, const QByteArray &request)
+    RawHttpClient *client(const ServiceProcess &service, const QByteArray &request, const QString &from = {})
     {
         auto *raw = new RawHttpClient(this);
-        raw->connectTo(service.url());
+        raw->connectTo(service.url(), from.isEmpty() ? QHostAddress() : QHostAddress(from));
         raw->send(request);
         return raw;
     }
@@ -82,14 +82,17 @@ private Q_SLOTS:
                                   {digest, now, now + 3600, name}));
         }
 
-        // Every user claims twice at once, on each instance when there are two.
+        // Every user claims twice at once, on each instance when there are two, each from an
+        // address of their own (one address takes only a few codes of a pack).
         QList<RawHttpClient *> claims;
         for (int round = 0; round < 2; ++round) {
             for (int user = 0; user < Users; ++user) {
                 const ServiceProcess &to = instances == 2 && (user + round) % 2 ? second : first;
-                claims << client(to, operation(QString("api=getcard&cardid=9901&gameid=&token=%1&username=rusher%2")
-                                                   .arg(tokenOf(user))
-                                                   .arg(user)));
+                claims << client(to,
+                                 operation(QString("api=getcard&cardid=9901&gameid=&token=%1&username=rusher%2")
+                                               .arg(tokenOf(user))
+                                               .arg(user)),
+                                 QString("127.0.10.%1").arg(user + 1));
             }
         }
         auto answered = [&] {

@@ -1,8 +1,10 @@
 // The service's parts in this process: the password derivations the account operations
 // start can be counted (an unknown name costs the same derivation as a known one, and one
-// client only gets so many at once), and a connection's answer can be seen leaving.
+// client only gets so many at once), a connection's answer can be seen leaving, and who a
+// request is from is read through trusted proxies only.
 #include "AccountOperations.h"
 #include "AccountStore.h"
+#include "ClientAddress.h"
 #include "HttpConnection.h"
 #include "OperationTable.h"
 #include "ReplyEnvelope.h"
@@ -98,6 +100,56 @@ private Q_SLOTS:
         QVERIFY(ReplyEnvelope::isOk(other.result()));
         for (const QFuture<QJsonObject> &reply : std::as_const(replies))
             QTRY_VERIFY_WITH_TIMEOUT(reply.isFinished(), 120000);
+    }
+
+    void theClientIsReadThroughTrustedProxiesOnly_data()
+    {
+        QTest::addColumn<QStringList>("trusted");
+        QTest::addColumn<QString>("peer");
+        QTest::addColumn<HttpHeaders>("headers");
+        QTest::addColumn<QString>("client");
+        const QStringList proxy{"10.0.0.5"};
+        const QStringList twoTiers{"10.0.0.0/24", "192.168.7.7"};
+        const auto xff = [](const QByteArray &value) { return HttpHeaders{{"X-Forwarded-For", value}}; };
+        const auto fwd = [](const QByteArray &value) { return HttpHeaders{{"Forwarded", value}}; };
+        QTest::newRow("no proxy trusted: the header is the client's word")
+            << QStringList() << "203.0.113.9" << xff("198.51.100.1") << "203.0.113.9";
+        QTest::newRow("from a stranger: ignored") << proxy << "203.0.113.9" << xff("198.51.100.1") << "203.0.113.9";
+        QTest::newRow("from the proxy") << proxy << "10.0.0.5" << xff("198.51.100.1") << "198.51.100.1";
+        QTest::newRow("a forged entry on the left is passed over")
+            << proxy << "10.0.0.5" << xff("1.2.3.4, 198.51.100.1") << "198.51.100.1";
+        QTest::newRow("forged header lines before the proxy's")
+            << proxy << "10.0.0.5" << HttpHeaders{{"X-Forwarded-For", "1.2.3.4"}, {"x-forwarded-for", "198.51.100.1"}}
+            << "198.51.100.1";
+        QTest::newRow("trusted hops on the right are skipped")
+            << twoTiers << "10.0.0.8" << xff("5.6.7.8, 198.51.100.1, 192.168.7.7, 10.0.0.3") << "198.51.100.1";
+        QTest::newRow("with a port") << proxy << "10.0.0.5" << xff("198.51.100.1:4711") << "198.51.100.1";
+        QTest::newRow("IPv6") << proxy << "10.0.0.5" << xff("2001:db8::1") << "2001:db8::1";
+        QTest::newRow("garbage on the right: the proxy itself")
+            << proxy << "10.0.0.5" << xff("198.51.100.1, not-an-address") << "10.0.0.5";
+        QTest::newRow("only trusted hops: the proxy itself") << proxy << "10.0.0.5" << xff("10.0.0.5") << "10.0.0.5";
+        QTest::newRow("Forwarded") << proxy << "10.0.0.5" << fwd("for=198.51.100.1;proto=http;by=10.0.0.5")
+                                   << "198.51.100.1";
+        QTest::newRow("Forwarded, quoted IPv6 with a port")
+            << proxy << "10.0.0.5" << fwd("for=1.2.3.4, For=\"[2001:db8::7]:4711\"") << "2001:db8::7";
+        QTest::newRow("Forwarded, an obfuscated node: the proxy itself")
+            << proxy << "10.0.0.5" << fwd("for=198.51.100.1, for=_hidden") << "10.0.0.5";
+        QTest::newRow("X-Forwarded-For wins over Forwarded")
+            << proxy << "10.0.0.5" << HttpHeaders{{"Forwarded", "for=1.2.3.4"}, {"X-Forwarded-For", "198.51.100.1"}}
+            << "198.51.100.1";
+        QTest::newRow("no header: the proxy itself") << proxy << "10.0.0.5" << HttpHeaders() << "10.0.0.5";
+    }
+
+    void theClientIsReadThroughTrustedProxiesOnly()
+    {
+        QFETCH(QStringList, trusted);
+        QFETCH(QString, peer);
+        QFETCH(HttpHeaders, headers);
+        QFETCH(QString, client);
+        ClientAddress clients;
+        for (const QString &proxy : std::as_const(trusted))
+            QVERIFY(clients.trust(proxy));
+        QCOMPARE(clients.of(peer, headers), client);
     }
 
     void anAnswerLeavesAsSoonAsItIsReady()

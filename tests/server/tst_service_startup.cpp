@@ -165,6 +165,8 @@ private Q_SLOTS:
         const QString token = "00112233445566778899aabbccddeeff";
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         QVERIFY(service.execute("INSERT INTO users VALUES (1, 'veteran', ?, ?, '', '8999', ?)", {salt, hash, now}));
+        // Names told apart only by case, as the earlier layout let in.
+        QVERIFY(service.execute("INSERT INTO users VALUES (2, 'Veteran', ?, ?, '', '8999', ?)", {salt, hash, now}));
         QVERIFY(service.execute(
             "INSERT INTO sessions VALUES (?, 1, ?)",
             {QString::fromLatin1(QCryptographicHash::hash(token.toUtf8(), QCryptographicHash::Sha256).toHex()), now}));
@@ -172,7 +174,9 @@ private Q_SLOTS:
         QVERIFY(service.execute("INSERT INTO verification_codes VALUES ('bind', '13912345678', 'x', ?, 0)", {now}));
 
         QVERIFY2(service.start(), qPrintable(service.log()));
-        QCOMPARE(service.queryValue("SELECT MAX(version) FROM schema_version").toInt(), 2);
+        QCOMPARE(service.queryValue("SELECT MAX(version) FROM schema_version").toInt(), 3);
+        QVERIFY2(service.log().contains("no new name may look like it: Veteran (looks like veteran)"),
+                 qPrintable(service.log()));
         TestEnvironment::useService(service.url(), 30000);
         // The session from before still works, and so does the password; the claimed code is still theirs.
         const QJsonArray mine = ServiceCall::run([&](SuccessBlock ok, FailureBlock fail) {
@@ -184,6 +188,11 @@ private Q_SLOTS:
         QCOMPARE(mine.at(0)["card"].toString(), QString("KEPT-FROM-BEFORE"));
         QCOMPARE(mine.at(0)["cardid"].toString(), QString("5001"));
         QCOMPARE(login("veteran", "Old-Pass-1").value("state").toString(), QString("ok"));
+        QCOMPARE(login("Veteran", "Old-Pass-1").value("state").toString(), QString("ok"));
+        const QJsonObject lookAlike = ServiceCall::run([&](SuccessBlock ok, FailureBlock fail) {
+            SC::regWithUsername("VETERAN", "New-Pass-1", "New-Pass-1", nullptr, ok, fail);
+        });
+        QCOMPARE(lookAlike.value("msg").toString(), QString("该用户名已被注册"));
         QCOMPARE(login("demo", "demo1234").value("state").toString(), QString("ok")); // seeded on top
     }
 
@@ -198,7 +207,7 @@ private Q_SLOTS:
         ServiceProcess second(data.path(), first.database());
         QVERIFY(!second.start());
         QCOMPARE(second.terminate(), 1);
-        QVERIFY2(second.log().contains("has schema version 99, newer than the 2 this ovenda-service knows"),
+        QVERIFY2(second.log().contains("has schema version 99, newer than the 3 this ovenda-service knows"),
                  qPrintable(second.log()));
     }
 
