@@ -82,7 +82,7 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     bool failed = false;
     const QString code = claim(*user, cardid, &failed);
     if (failed)
-        return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+        return ReplyEnvelope::busy();
     if (code.isEmpty())
         return ReplyEnvelope::refuse(QStringLiteral("该礼包已经被领完了，请关注后续活动"));
     return ReplyEnvelope::ok(QJsonObject{{QStringLiteral("card"), code}});

@@ -59,8 +59,7 @@ QJsonObject InfoOperations::myJianyi(const ServiceRequest &request)
     bool ok = false;
     m_db.run(QStringLiteral("INSERT INTO feedback (uid, mobile, qq, content, created_at) VALUES (?, ?, ?, ?, ?)"),
              {uid, mobile, qq, content, QDateTime::currentSecsSinceEpoch()}, &ok);
-    return ok ? ReplyEnvelope::ok(QJsonValue::Null)
-              : ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+    return ok ? ReplyEnvelope::ok(QJsonValue::Null) : ReplyEnvelope::busy();
 }
 
 QJsonObject InfoOperations::getversion(const ServiceRequest &request) const
