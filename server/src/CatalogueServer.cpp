@@ -85,6 +85,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     , m_gifts(db, options.pageSize)
     , m_account(db, options.throttleMinute, options.sessionSeconds)
     , m_info(db, options)
+    , m_packages(options.dataDir + QStringLiteral("/packages"))
 {
     m_catalogue.addTo(m_operations);
     m_gifts.addTo(m_operations);
@@ -316,7 +317,10 @@ HttpReply CatalogueServer::packageFile(const QString &gameid, const HttpRequest 
     const std::optional<QJsonObject> game = games.byGameid(gameid);
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
-    return GamePackages::reply(gameid, request);
+    const std::optional<GamePackages::Package> package = m_packages.package(gameid);
+    if (!package)
+        return plain(503, ReplyEnvelope::InternalError);
+    return GamePackages::reply(*package, gameid, request);
 }
 
 HttpReply CatalogueServer::installPage(const HttpRequest &request)

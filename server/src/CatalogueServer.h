@@ -2,6 +2,7 @@
 
 #include "AccountOperations.h"
 #include "CatalogueOperations.h"
+#include "GamePackages.h"
 #include "GiftOperations.h"
 #include "HttpMessage.h"
 #include "InfoOperations.h"
@@ -75,6 +76,7 @@ private:
     AccountOperations m_account;
     InfoOperations m_info;
     OperationTable m_operations;
+    GamePackages m_packages;
     quint16 m_port = 0;
     int m_connectionBudget = 0; // connections open at once, at most, within the descriptor limit
     QSet<HttpConnection *> m_connections;

@@ -1,6 +1,7 @@
 // The service under load and under clients that misbehave: logins being checked do not hold
 // up other requests, answers keep their order on a connection, bursts are all answered,
-// oversized and broken requests are refused at once, and stalled connections are closed.
+// oversized and broken requests are refused at once, and stalled connections are closed;
+// downloads a client does not read cost the service little and hold up no one.
 #include "RawHttpClient.h"
 #include "ServiceProcess.h"
 #include "TestEnvironment.h"
@@ -8,6 +9,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 class ServiceLoadTest : public QObject
 {
@@ -137,28 +141,70 @@ private Q_SLOTS:
         QCOMPARE(c->answers().size(), qsizetype(1));
     }
 
-    void aHugeUploadIsDroppedNotKept()
+    // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; where
+    // memory is measured that would count as growth, so it sets aside next to nothing.
+    static void keepLittleAside(ServiceProcess &measured)
     {
-        ServiceProcess measured;
-        // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; here
-        // that would count as growth, so it sets aside next to nothing.
         QStringList asan = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
         measured.setEnvironmentValue("ASAN_OPTIONS", (asan << "quarantine_size_mb=1").join(':'));
+    }
+
+    void aHugeUploadIsCutOffNotKept()
+    {
+        ServiceProcess measured;
+        keepLittleAside(measured);
         QVERIFY2(measured.start(), qPrintable(measured.log()));
         const qint64 before = measured.peakMemoryKiB();
         QVERIFY(before > 0);
-        constexpr qint64 Upload = 300 * 1000 * 1000;
+        constexpr qint64 Upload = 1000 * 1000 * 1000;
         std::unique_ptr<RawHttpClient> c(client("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                                 "Content-Length: "
                                                     + QByteArray::number(Upload) + "\r\n\r\n",
                                                 &measured));
-        QVERIFY(c->stream(Upload));
+        // The client that goes on sending after its refusal is cut off long before the end.
+        QVERIFY(!c->stream(Upload));
         QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
         QCOMPARE(envelope(c->answers().constFirst()).value("msg").toString(), QString("请求数据过大"));
-        // Kept, the upload alone would have taken 300 MB; read and dropped, it takes a few buffers.
+        // Kept, the upload would have taken its size; dropped, it takes a few buffers.
         const qint64 growth = measured.peakMemoryKiB() - before;
         QVERIFY2(growth < 32 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
         QVERIFY(measured.isRunning());
+    }
+
+    void downloadsNotReadHoldLittleAndHoldUpNoOne()
+    {
+        ServiceProcess measured;
+        keepLittleAside(measured);
+        QVERIFY2(measured.start(), qPrintable(measured.log()));
+        const QByteArray package = "GET /packages/1001.apk HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        // One whole download first: the file is made and digested before the baseline is taken.
+        std::unique_ptr<RawHttpClient> first(client(package, &measured));
+        QTRY_COMPARE_WITH_TIMEOUT(first->answers().size(), qsizetype(1), AnswerMs);
+        QVERIFY(first->answers().constFirst().startsWith("HTTP/1.1 200 "));
+        const qint64 before = measured.residentKiB();
+        QVERIFY(before > 0);
+
+        // Clients that ask for 16 packages each and never read a byte of them.
+        constexpr int Stalled = 30;
+        std::vector<std::unique_ptr<QTcpSocket>> stalled;
+        for (int i = 0; i < Stalled; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(1); // takes one byte off the system, then nothing more
+            socket->connectToHost(measured.url().host(), quint16(measured.url().port()));
+            socket->write(package.repeated(16));
+            stalled.push_back(std::move(socket));
+        }
+        // Every one of them is being answered...
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(stalled.cbegin(), stalled.cend(),
+                                             [](const auto &socket) { return socket->bytesAvailable() > 0; }),
+                                 AnswerMs);
+        // ...and meanwhile another client is answered too.
+        std::unique_ptr<RawHttpClient> version(client(getVersion(), &measured));
+        QTRY_COMPARE_WITH_TIMEOUT(version->answers().size(), qsizetype(1), AnswerMs);
+        QCOMPARE(envelope(version->answers().constFirst()).value("state").toString(), QString("ok"));
+        // Held whole, the replies waiting for them would take 30 × 16 packages of 2 to 4 MiB.
+        const qint64 growth = measured.residentKiB() - before;
+        QVERIFY2(growth < 64 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
     }
 
     void brokenHeadsAreRefusedAndClosed_data()
