@@ -143,7 +143,8 @@ void HttpConnection::finish()
     // Requests already sent are answered: a client that wrote before we stopped gets its answer.
     readAvailable();
     stopReading(false);
-    if (m_answers.empty())
+    // A body still going out is finished first; closeWhenWritten() closes after it.
+    if (m_answers.empty() && !m_body)
         m_socket->disconnectFromHost();
 }
 
