@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -168,6 +170,45 @@ private Q_SLOTS:
         const Answer back = operation(request);
         QVERIFY2(back.status == "200", back.raw.constData());
         QVERIFY2(back.envelope.value("msg").toString() != Busy, back.raw.constData());
+    }
+
+    void aWriteAfterThePasswordCheckThatFailsSaysBusy_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::newRow("login") << "api=login&password=demo1234&tgid=8999&username=demo";
+        QTest::newRow("register") << "api=register&password=secret123&password1=secret123&tgid=8999&username=locked7";
+        QTest::newRow("modify_pwd") << "api=modify_pwd&oldpassword=demo1234&password=demo1234&tgid=8999"
+                                       "&token={token}&username=demo";
+    }
+
+    void aWriteAfterThePasswordCheckThatFailsSaysBusy()
+    {
+        QFETCH(QString, request);
+        if (m_service.usesPostgres())
+            QSKIP("a lock on PostgreSQL is waited for, not failed");
+        // The test holds the write lock: the service reads what it needs, checks the password on
+        // a worker thread, and only then finds it cannot write (after SQLite's busy time-out).
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "locker");
+            db.setDatabaseName(m_service.dataDir() + "/catalogue.db");
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("BEGIN IMMEDIATE"));
+            const Answer locked = operation(request);
+            QVERIFY(QSqlQuery(db).exec("ROLLBACK"));
+            db.close();
+            QVERIFY2(locked.status == "503", locked.raw.constData());
+            QCOMPARE(locked.envelope.value("msg").toString(), Busy);
+        }
+        QSqlDatabase::removeDatabase("locker");
+        const Answer back = operation(request);
+        QVERIFY2(back.status == "200", back.raw.constData());
+        QCOMPARE(back.envelope.value("state").toString(), QString("ok"));
+        // A changed password ends every session: the rows after this one need a token again.
+        if (QTest::currentDataTag() == QLatin1String("modify_pwd")) {
+            const Answer login = operation("api=login&password=demo1234&tgid=8999&username=demo");
+            m_token = login.envelope.value("data").toObject().value("token").toString();
+            QVERIFY(!m_token.isEmpty());
+        }
     }
 
     void healthAndFilesFollowTheDatabase()
