@@ -6,6 +6,7 @@
 namespace {
 // What the socket buffers beyond the request being read; the rest waits in the kernel.
 constexpr qint64 SocketBufferBytes = 64 * 1024;
+constexpr qint64 SendBufferBytes = 256 * 1024;
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits &limits, QObject *parent)
@@ -17,6 +18,9 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(SocketBufferBytes);
+    // And what the system holds for a client that does not read: without a bound it grows to
+    // megabytes per connection, all of it copied before anyone else is answered.
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(SendBufferBytes));
     m_idle.setSingleShot(true);
     m_idle.setInterval(limits.idleMs);
     connect(&m_idle, &QTimer::timeout, this, &HttpConnection::end);
