@@ -190,7 +190,10 @@ void HttpConnection::writeFinished()
     if (!wrote)
         return;
     // Out now, not when the event loop next comes round: in a burst that is only after the whole batch.
-    m_socket->flush();
+    // Not while a body goes out: called from bytesWritten, a flush that takes everything would
+    // emit no bytesWritten of its own, and the next piece would wait for ever.
+    if (!m_body)
+        m_socket->flush();
     if (m_closing && m_answers.empty()) {
         closeWhenWritten();
     } else if (takesRequests()) {

@@ -6,11 +6,13 @@
 #include "ServiceProcess.h"
 #include "TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
+#include <numeric>
 #include <vector>
 
 class ServiceLoadTest : public QObject
@@ -96,6 +98,34 @@ private Q_SLOTS:
         QCOMPARE(envelope(answers.at(1)).value("data").toObject().value("v").toString(), QString("1.0"));
         QCOMPARE(envelope(answers.at(2)).value("data").toObject().value("username").toString(), QString("demo"));
         QVERIFY(!c->isClosed());
+    }
+
+    void packagesAndAnswersKeepTheirOrderOnAConnection()
+    {
+        const QByteArray whole = "GET /packages/1001.apk HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const QByteArray part = "GET /packages/1002.apk HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=10-19\r\n\r\n";
+        // A slow login first, so that everything after it is read and waits for it.
+        std::unique_ptr<RawHttpClient> c(
+            client(login("nobody-in-order", "wrong-password") + whole + getVersion() + part + whole + getVersion()));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(6), AnswerMs);
+        // Nothing but the six answers came.
+        QList<QByteArray> answers = c->answers();
+        QCOMPARE(c->received().size(),
+                 std::accumulate(answers.cbegin(), answers.cend(), qsizetype(0),
+                                 [](qsizetype sum, const QByteArray &a) { return sum + a.size(); }));
+        QCOMPARE(envelope(answers.takeFirst()).value("msg").toString(), QString("用户名或密码错误"));
+        auto body = [](const QByteArray &answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); };
+        // Each package is whole and the one asked for: its bytes match the digest it names.
+        for (int i : {0, 3}) {
+            QVERIFY(answers.at(i).startsWith("HTTP/1.1 200 "));
+            const QByteArray digest = QCryptographicHash::hash(body(answers.at(i)), QCryptographicHash::Sha256);
+            QVERIFY(answers.at(i).contains("\r\nRepr-Digest: sha-256=:" + digest.toBase64() + ":\r\n"));
+        }
+        QCOMPARE(answers.at(0), answers.at(3));
+        QVERIFY(answers.at(2).startsWith("HTTP/1.1 206 "));
+        QCOMPARE(body(answers.at(2)).size(), 10);
+        for (int i : {1, 4})
+            QCOMPARE(envelope(answers.at(i)).value("data").toObject().value("v").toString(), QString("1.0"));
     }
 
     void aBurstOfClientsIsAllAnswered()
