@@ -5,6 +5,7 @@
 #include "GameRecords.h"
 #include "HttpConnection.h"
 #include "ReplyEnvelope.h"
+#include "ServiceDatabase.h"
 #include "ServiceLog.h"
 #include "ServiceRequest.h"
 #include "service/AppConfig.h"
@@ -40,7 +41,9 @@ QString signOutcome(EnvelopeReader::Status status)
 HttpReply json(const QJsonObject &reply)
 {
     // Refusals too travel as status 200: the client reads only the envelope's state and msg.
-    return HttpReply{200, "application/json", QJsonDocument(reply).toJson(QJsonDocument::Compact), {}};
+    // A request the database failed under is 503, so that a balancer tries another instance.
+    const int status = ReplyEnvelope::isBusy(reply) ? 503 : 200;
+    return HttpReply{status, "application/json", QJsonDocument(reply).toJson(QJsonDocument::Compact), {}};
 }
 
 HttpReply html(int status, const QByteArray &page)
@@ -82,6 +85,7 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     , m_gifts(db, options.pageSize, options.throttleMinute)
     , m_account(db, options.throttleMinute, options.sessionSeconds)
     , m_info(db, options)
+    , m_packages(options.dataDir + QStringLiteral("/packages"))
 {
     m_catalogue.addTo(m_operations);
     m_gifts.addTo(m_operations);
@@ -89,6 +93,8 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     m_info.addTo(m_operations);
     for (const QString &proxy : options.trustedProxies)
         (void)m_clients.trust(proxy); // checked with the options
+    // Serving from here on: a request whose data cannot be read or written is answered busy.
+    m_db.failRequests();
     m_listener.setListenBacklogSize(ListenBacklog);
     // Taken off the backlog only as they are served: the rest wait in the kernel, not on our descriptors.
     m_listener.setMaxPendingConnections(64);
@@ -224,7 +230,12 @@ QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
     const qsizetype question = request.target.indexOf('?');
     const QString path = QString::fromLatin1(question < 0 ? request.target : request.target.left(question));
     if (request.url.path() != QLatin1String(AppConfig::EndpointPath)) {
-        HttpReply reply = route(request);
+        HttpReply reply;
+        try {
+            reply = route(request);
+        } catch (const DatabaseFailure &) {
+            reply = plain(503, ReplyEnvelope::InternalError);
+        }
         ServiceLog::request(method, path, QString::number(reply.status), clock.elapsed());
         return QtFuture::makeReadyFuture(std::move(reply));
     }
@@ -277,11 +288,19 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
     // The api name is logged only when it is a plain word: the log never echoes raw input.
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_]{1,32}$"));
     const QString api = word.match(serviceRequest.api()).hasMatch() ? serviceRequest.api() : QStringLiteral("?");
-    return m_operations.answer(serviceRequest).then([api](const QJsonObject &reply) {
-        return QPair<HttpReply, QString>(
-            json(reply),
-            QStringLiteral("api=%1 sign=ok state=%2").arg(api, reply.value(QStringLiteral("state")).toString()));
-    });
+    QFuture<QJsonObject> answered;
+    try {
+        answered = m_operations.answer(serviceRequest);
+    } catch (const DatabaseFailure &) {
+        answered = QtFuture::makeExceptionalFuture<QJsonObject>(std::current_exception());
+    }
+    // A failure of the database, now or in a later step, ends here: the request is answered busy.
+    return answered.onFailed([](const DatabaseFailure &) { return ReplyEnvelope::busy(); })
+        .then([api](const QJsonObject &reply) {
+            const QString state = ReplyEnvelope::isBusy(reply) ? QStringLiteral("busy")
+                                                               : reply.value(QStringLiteral("state")).toString();
+            return QPair<HttpReply, QString>(json(reply), QStringLiteral("api=%1 sign=ok state=%2").arg(api, state));
+        });
 }
 
 HttpReply CatalogueServer::file(const QString &path, const QByteArray &mimeType, bool cacheable) const
@@ -301,7 +320,10 @@ HttpReply CatalogueServer::packageFile(const QString &gameid, const HttpRequest 
     const std::optional<QJsonObject> game = games.byGameid(gameid);
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
-    return GamePackages::reply(gameid, request);
+    const std::optional<GamePackages::Package> package = m_packages.package(gameid);
+    if (!package)
+        return plain(503, ReplyEnvelope::InternalError);
+    return GamePackages::reply(*package, gameid, request);
 }
 
 HttpReply CatalogueServer::installPage(const HttpRequest &request)

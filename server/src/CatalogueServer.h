@@ -3,6 +3,7 @@
 #include "AccountOperations.h"
 #include "CatalogueOperations.h"
 #include "ClientAddress.h"
+#include "GamePackages.h"
 #include "GiftOperations.h"
 #include "HttpMessage.h"
 #include "InfoOperations.h"
@@ -77,6 +78,7 @@ private:
     InfoOperations m_info;
     OperationTable m_operations;
     ClientAddress m_clients; // who a request is from, through the trusted proxies
+    GamePackages m_packages;
     quint16 m_port = 0;
     int m_connectionBudget = 0; // connections open at once, at most, within the descriptor limit
     QSet<HttpConnection *> m_connections;

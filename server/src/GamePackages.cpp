@@ -1,7 +1,10 @@
 #include "GamePackages.h"
 
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QtEndian>
 #include <optional>
 
@@ -55,21 +58,14 @@ std::optional<ByteRange> requestedRange(const QByteArray &header, qint64 size)
 }
 } // namespace
 
+GamePackages::GamePackages(QString folder)
+    : m_folder(std::move(folder))
+{
+}
+
 qint64 GamePackages::size(const QString &gameid)
 {
     return MinBytes + qint64(seedOf(gameid) % quint64(MaxBytes - MinBytes));
-}
-
-QByteArray GamePackages::content(const QString &gameid)
-{
-    const qint64 bytes = size(gameid);
-    QByteArray data(bytes, Qt::Uninitialized);
-    quint64 state = seedOf(gameid);
-    for (qint64 at = 0; at < bytes; at += 8) {
-        const quint64 value = nextValue(state);
-        memcpy(data.data() + at, &value, size_t(qMin<qint64>(8, bytes - at)));
-    }
-    return data;
 }
 
 QByteArray GamePackages::etag(const QString &gameid)
@@ -78,16 +74,65 @@ QByteArray GamePackages::etag(const QString &gameid)
     return '"' + QCryptographicHash::hash(made, QCryptographicHash::Sha256).toHex().left(24) + '"';
 }
 
-HttpReply GamePackages::reply(const QString &gameid, const HttpRequest &request)
+std::optional<GamePackages::Package> GamePackages::package(const QString &gameid)
 {
-    const QByteArray tag = etag(gameid);
-    const qint64 total = size(gameid);
+    if (const auto known = m_known.constFind(gameid); known != m_known.cend() && QFile::exists(known->path))
+        return *known;
+    // The version is in the name, so a file of an older way of making them is never sent.
+    const QString path
+        = m_folder + QLatin1Char('/') + gameid + QLatin1Char('-') + QLatin1String(Version) + QStringLiteral(".apk");
+    std::optional<Package> made;
+    QFile kept(path);
+    if (kept.size() == size(gameid) && kept.open(QIODevice::ReadOnly)) {
+        // Written by an earlier run: digested once, in pieces.
+        QCryptographicHash digest(QCryptographicHash::Sha256);
+        if (digest.addData(&kept))
+            made = Package{path, size(gameid), etag(gameid), digest.result()};
+    }
+    if (!made)
+        made = make(gameid, path);
+    if (made)
+        m_known.insert(gameid, *made);
+    return made;
+}
+
+std::optional<GamePackages::Package> GamePackages::make(const QString &gameid, const QString &path)
+{
+    if (!QDir().mkpath(m_folder))
+        return std::nullopt;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    const qint64 bytes = size(gameid);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    QByteArray piece(64 * 1024, Qt::Uninitialized); // a multiple of 8: the same bytes as one whole run
+    quint64 state = seedOf(gameid);
+    for (qint64 at = 0; at < bytes;) {
+        const qsizetype length = qsizetype(qMin<qint64>(piece.size(), bytes - at));
+        for (qsizetype i = 0; i < length; i += 8) {
+            const quint64 value = nextValue(state);
+            memcpy(piece.data() + i, &value, size_t(qMin<qsizetype>(8, length - i)));
+        }
+        digest.addData(QByteArrayView(piece.constData(), length));
+        if (file.write(piece.constData(), length) != length)
+            return std::nullopt;
+        at += length;
+    }
+    if (!file.commit())
+        return std::nullopt;
+    return Package{path, bytes, etag(gameid), digest.result()};
+}
+
+HttpReply GamePackages::reply(const Package &package, const QString &gameid, const HttpRequest &request)
+{
+    const qint64 total = package.size;
     HttpReply reply{200, "application/vnd.android.package-archive", {}, {}};
-    reply.headers = {{"ETag", tag},
+    reply.headers = {{"ETag", package.etag},
                      {"Accept-Ranges", "bytes"},
+                     {"Repr-Digest", "sha-256=:" + package.digest.toBase64() + ":"},
                      {"Content-Disposition", "attachment; filename=\"" + gameid.toUtf8() + ".apk\""}};
     const QByteArray ifRange = request.header("If-Range");
-    const bool sameVersion = ifRange.isEmpty() || ifRange.trimmed() == tag;
+    const bool sameVersion = ifRange.isEmpty() || ifRange.trimmed() == package.etag;
     const std::optional<ByteRange> range = sameVersion ? requestedRange(request.header("Range"), total) : std::nullopt;
     if (range && range->first >= total) {
         reply.status = 416;
@@ -95,10 +140,12 @@ HttpReply GamePackages::reply(const QString &gameid, const HttpRequest &request)
         reply.headers.append({"Content-Range", "bytes */" + QByteArray::number(total)});
         return reply;
     }
-    reply.body = content(gameid);
+    reply.bodyFile = package.path;
+    reply.bodyLength = total;
     if (range) {
         reply.status = 206;
-        reply.body = reply.body.mid(range->first, range->last - range->first + 1);
+        reply.bodyOffset = range->first;
+        reply.bodyLength = range->last - range->first + 1;
         reply.headers.append({"Content-Range", "bytes " + QByteArray::number(range->first) + '-'
                                                    + QByteArray::number(range->last) + '/'
                                                    + QByteArray::number(total)});

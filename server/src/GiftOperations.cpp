@@ -84,7 +84,7 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     qint64 wait = 0;
     const QString code = claim(*user, cardid, request.clientAddress(), &failed, &wait);
     if (failed)
-        return ReplyEnvelope::refuse(QString::fromUtf8(ReplyEnvelope::InternalError));
+        return ReplyEnvelope::busy();
     if (wait > 0)
         return ReplyEnvelope::refuse(QStringLiteral("领取过于频繁，请 ") + m_throttles.wholeMinutes(wait)
                                      + QStringLiteral(" 分钟后再试"));

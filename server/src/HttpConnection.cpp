@@ -6,6 +6,7 @@
 namespace {
 // What the socket buffers beyond the request being read; the rest waits in the kernel.
 constexpr qint64 SocketBufferBytes = 64 * 1024;
+constexpr qint64 SendBufferBytes = 256 * 1024;
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits &limits, QObject *parent)
@@ -17,6 +18,9 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits
 {
     m_socket->setParent(this);
     m_socket->setReadBufferSize(SocketBufferBytes);
+    // And what the system holds for a client that does not read: without a bound it grows to
+    // megabytes per connection, all of it copied before anyone else is answered.
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, int(SendBufferBytes));
     m_idle.setSingleShot(true);
     m_idle.setInterval(limits.idleMs);
     connect(&m_idle, &QTimer::timeout, this, &HttpConnection::end);
@@ -28,8 +32,12 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits
         deleteLater();
     });
     connect(m_socket, &QTcpSocket::readyRead, this, &HttpConnection::readAvailable);
-    // A client still taking in an answer is not idle either.
+    // A client still taking in an answer is not idle either; what it took makes room for more.
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] {
+        sendPieces();
+        writeFinished();
+        if (takesRequests())
+            QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
         restartIdleClock();
         closeWhenWritten();
     });
@@ -40,17 +48,23 @@ HttpConnection::HttpConnection(QTcpSocket *socket, Handler handler, const Limits
 
 void HttpConnection::restartIdleClock()
 {
-    // Time spent answering is ours, not the client's: the clock runs only while we wait for it.
-    if (m_answers.empty())
-        m_idle.start();
-    else
+    // Time spent answering is ours, not the client's: the clock runs only while we wait for
+    // it, to send or to take what is written.
+    if (!m_body && !m_answers.empty() && !m_answers.front().watcher->isFinished())
         m_idle.stop();
+    else
+        m_idle.start();
+}
+
+bool HttpConnection::takesRequests() const
+{
+    return !m_closing && m_answers.size() < MaxPipelined && !m_body && m_socket->bytesToWrite() < MaxQueuedBytes;
 }
 
 void HttpConnection::followRequestClock()
 {
     Part part = Part::None;
-    if (!m_closing && m_answers.size() < MaxPipelined)
+    if (takesRequests())
         part = m_reader.readingBody() ? Part::Body : m_input.isEmpty() ? Part::None : Part::Head;
     if (part == m_part)
         return;
@@ -64,15 +78,20 @@ void HttpConnection::followRequestClock()
 void HttpConnection::readAvailable()
 {
     if (m_discarding) {
-        m_socket->skip(m_socket->bytesAvailable());
-        if (!m_lingering)
-            m_idle.start();
+        m_dropped += m_socket->skip(m_socket->bytesAvailable());
+        if (m_dropped > LingerBytes) {
+            // Long enough to have read the refusal: a client still sending is not listening.
+            m_socket->abort();
+            deleteLater();
+        }
         return;
     }
-    while (!m_closing && m_answers.size() < MaxPipelined) {
+    while (takesRequests()) {
         const HttpRequestReader::Step step = m_reader.read(m_input);
         if (step == HttpRequestReader::Step::Request) {
             start(m_reader.takeRequest());
+            // An answer ready now goes out now; if it is a file, nothing more is read until it is sent.
+            writeFinished();
             continue;
         }
         if (step == HttpRequestReader::Step::Refused) {
@@ -108,6 +127,9 @@ void HttpConnection::start(HttpRequest request)
     watcher->setFuture(m_handler(request));
     if (last)
         stopReading(request.bodyTooLarge);
+    // A client sending a body too large is cut off soon after its refusal, as a refused head is,
+    // rather than read for as long as it keeps sending.
+    m_lingering = m_lingering || request.bodyTooLarge;
 }
 
 void HttpConnection::stopReading(bool discardTheRest)
@@ -125,14 +147,16 @@ void HttpConnection::finish()
     // Requests already sent are answered: a client that wrote before we stopped gets its answer.
     readAvailable();
     stopReading(false);
-    if (m_answers.empty())
+    // A body still going out is finished first; closeWhenWritten() closes after it.
+    if (m_answers.empty() && !m_body)
         m_socket->disconnectFromHost();
 }
 
 void HttpConnection::end()
 {
-    // Half a request is dropped at once; a quiet connection between requests closes politely.
-    if (m_input.isEmpty() && m_answers.empty() && !m_discarding)
+    // Half a request, or an answer the client does not take, is dropped at once; a quiet
+    // connection between requests closes politely.
+    if (m_input.isEmpty() && m_answers.empty() && !m_body && m_socket->bytesToWrite() == 0 && !m_discarding)
         m_socket->disconnectFromHost();
     else
         m_socket->abort();
@@ -142,28 +166,64 @@ void HttpConnection::end()
 void HttpConnection::writeFinished()
 {
     bool wrote = false;
-    while (!m_answers.empty() && m_answers.front().watcher->isFinished()) {
+    // Answers wait behind a body still being sent, and while the client has not taken the last.
+    while (!m_body && m_socket->bytesToWrite() < MaxQueuedBytes && !m_answers.empty()
+           && m_answers.front().watcher->isFinished()) {
         const Answer answer = std::move(m_answers.front());
         m_answers.pop_front();
-        m_socket->write(answer.watcher->result().serialized(answer.closeAfter || (m_closing && m_answers.empty())));
+        const HttpReply reply = answer.watcher->result();
+        if (!reply.bodyFile.isEmpty()) {
+            auto body = std::make_unique<QFile>(reply.bodyFile);
+            if (!body->open(QIODevice::ReadOnly) || !body->seek(reply.bodyOffset)) {
+                // Its head is not out yet, but the answers behind it cannot go first: the client sees a cut connection.
+                m_socket->abort();
+                deleteLater();
+                return;
+            }
+            m_body = std::move(body);
+            m_bodyLeft = reply.bodyLength;
+        }
+        m_socket->write(reply.serialized(answer.closeAfter || (m_closing && m_answers.empty())));
+        sendPieces();
         wrote = true;
     }
     if (!wrote)
         return;
     // Out now, not when the event loop next comes round: in a burst that is only after the whole batch.
-    m_socket->flush();
+    // Not while a body goes out: called from bytesWritten, a flush that takes everything would
+    // emit no bytesWritten of its own, and the next piece would wait for ever.
+    if (!m_body)
+        m_socket->flush();
     if (m_closing && m_answers.empty()) {
         closeWhenWritten();
-    } else if (!m_closing) {
+    } else if (takesRequests()) {
         // Room in the queue again: requests waiting in the input come in now.
         QMetaObject::invokeMethod(this, &HttpConnection::readAvailable, Qt::QueuedConnection);
     }
     restartIdleClock();
 }
 
+void HttpConnection::sendPieces()
+{
+    while (m_body && m_socket->bytesToWrite() < MaxQueuedBytes) {
+        const QByteArray piece = m_body->read(qMin(m_bodyLeft, PieceBytes));
+        if (piece.isEmpty()) {
+            // The file ended early or cannot be read: a cut transfer, never other bytes in its place.
+            m_body.reset();
+            m_socket->abort();
+            deleteLater();
+            return;
+        }
+        m_socket->write(piece);
+        m_bodyLeft -= piece.size();
+        if (m_bodyLeft == 0)
+            m_body.reset();
+    }
+}
+
 void HttpConnection::closeWhenWritten()
 {
-    if (!m_closing || !m_answers.empty() || m_socket->bytesToWrite() > 0)
+    if (!m_closing || !m_answers.empty() || m_body || m_socket->bytesToWrite() > 0)
         return;
     if (m_lingering) {
         if (m_shutDown)
@@ -178,12 +238,6 @@ void HttpConnection::closeWhenWritten()
             m_socket->abort();
             deleteLater();
         });
-        return;
-    }
-    // A client still sending its refused body would see a reset instead of the answer if we
-    // closed now; its bytes are dropped until it hangs up or goes quiet.
-    if (m_discarding) {
-        m_idle.start();
         return;
     }
     m_socket->disconnectFromHost();

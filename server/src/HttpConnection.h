@@ -2,6 +2,7 @@
 
 #include "HttpRequestReader.h"
 
+#include <QFile>
 #include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
@@ -17,9 +18,10 @@ class QTcpSocket;
 // and those before it are done. A connection that sends nothing for the idle time, in the
 // middle of a request or between requests, is closed, and so is one whose head, or whose
 // body, takes longer than the request time to arrive, however it trickles in. A head that
-// cannot be read gets its refusal and the connection closes; one whose body is over the
-// size limit gets its refusal at once, and the rest of what it sends is read and dropped
-// until it goes away.
+// cannot be read, or whose body is over the size limit, gets its refusal at once and the
+// connection closes soon after. A body from a file goes out piece by piece as the client
+// takes it; while it does, or while the client has not taken what is written, no further
+// request is read.
 class HttpConnection : public QObject
 {
     Q_OBJECT
@@ -36,8 +38,13 @@ public:
 
     // Requests read ahead of their answers, at most; more wait in the socket.
     static constexpr int MaxPipelined = 16;
-    // How long a refused client may go on sending before the connection is cut.
+    // How long, and how much, a refused client may go on sending before the connection is cut.
     static constexpr int LingerMs = 2000;
+    static constexpr qint64 LingerBytes = 4 * 1024 * 1024;
+    // Written for the client and not yet taken, at most, before a file's next piece is read
+    // or the next request is; and the size of those pieces.
+    static constexpr qint64 MaxQueuedBytes = 64 * 1024;
+    static constexpr qint64 PieceBytes = 32 * 1024;
 
     // Takes over `socket`; deletes itself when the connection ends.
     HttpConnection(QTcpSocket *socket, Handler handler, const Limits &limits, QObject *parent = nullptr);
@@ -53,11 +60,16 @@ private:
     };
 
     void readAvailable();
+    // Whether a further request may be read now: room in the queue, and nothing held for the client.
+    [[nodiscard]] bool takesRequests() const;
+    // Writes the next pieces of the body being sent from a file, up to MaxQueuedBytes.
+    void sendPieces();
     void start(HttpRequest request);
     // Writes every finished answer at the front of the queue.
     void writeFinished();
     void closeWhenWritten();
-    // No request after this one is read; with `discardTheRest`, what the client still sends is dropped.
+    // No request after this one is read; with `discardTheRest`, what the client still sends is
+    // dropped (for a moment: see LingerMs and LingerBytes).
     void stopReading(bool discardTheRest);
     // Closes the connection after the idle time.
     void end();
@@ -73,6 +85,8 @@ private:
     qsizetype m_maxInputBytes; // one whole request at most
     QByteArray m_input;
     std::deque<Answer> m_answers;
+    std::unique_ptr<QFile> m_body; // the file whose piece goes out next, while one is sent
+    qint64 m_bodyLeft = 0;
     QTimer m_idle;
     QTimer m_request; // the head's or the body's time is up
     Part m_part = Part::None;
@@ -80,4 +94,5 @@ private:
     bool m_discarding = false; // input after an oversized request is dropped
     bool m_lingering = false; // after a refused head: our side is shut, the client's bytes are dropped
     bool m_shutDown = false; // our side of a lingering connection is shut
+    qint64 m_dropped = 0; // bytes dropped since the refusal
 };

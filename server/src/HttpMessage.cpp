@@ -42,11 +42,12 @@ QByteArray HttpReply::serialized(bool closeAfter) const
     QByteArray message = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) + "\r\n";
     if (!contentType.isEmpty())
         message += "Content-Type: " + contentType + "\r\n";
-    message += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    const bool fromFile = !bodyFile.isEmpty();
+    message += "Content-Length: " + QByteArray::number(fromFile ? bodyLength : body.size()) + "\r\n";
     for (const auto &[name, value] : headers)
         message += name + ": " + value + "\r\n";
     if (closeAfter)
         message += "Connection: close\r\n";
     message += "\r\n";
-    return message + body;
+    return fromFile ? message : message + body;
 }

@@ -33,7 +33,12 @@ struct HttpReply
     QByteArray contentType;
     QByteArray body;
     HttpHeaders headers;
+    // A body too large to hold: `bodyLength` bytes of this file from `bodyOffset`, in place of `body`.
+    QString bodyFile;
+    qint64 bodyOffset = 0;
+    qint64 bodyLength = 0;
 
-    // The status line, the headers (with Content-Type and Content-Length) and the body.
+    // The status line, the headers (with Content-Type and Content-Length) and the body; of a
+    // body from a file, only what comes before it.
     [[nodiscard]] QByteArray serialized(bool closeAfter) const;
 };

@@ -18,7 +18,8 @@ QFuture<QJsonObject> OperationTable::answer(const ServiceRequest &request) const
     const QString api = request.api();
     const auto operation = m_operations.constFind(api);
     if (operation == m_operations.cend())
-        return QtFuture::makeReadyFuture(ReplyEnvelope::refuse(
-            api.isEmpty() ? QStringLiteral("请求缺少api参数") : QStringLiteral("未知的接口：%1").arg(api)));
+        // The name is not repeated back: a reply never carries what a client made up.
+        return QtFuture::makeReadyFuture(
+            ReplyEnvelope::refuse(api.isEmpty() ? QStringLiteral("请求缺少api参数") : QStringLiteral("未知的接口")));
     return (*operation)(request);
 }

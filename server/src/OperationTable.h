@@ -17,7 +17,7 @@ public:
 
     void add(const QString &api, const Operation &operation);
     void addDeferred(const QString &api, DeferredOperation operation);
-    // The operation's reply, or a refusal naming the unknown api.
+    // The operation's reply, or a refusal of an unknown api.
     [[nodiscard]] QFuture<QJsonObject> answer(const ServiceRequest &request) const;
     [[nodiscard]] int size() const { return int(m_operations.size()); }
 

@@ -18,3 +18,13 @@ bool ReplyEnvelope::isOk(const QJsonObject &reply)
 {
     return reply.value(QStringLiteral("state")).toString() == QLatin1String("ok");
 }
+
+QJsonObject ReplyEnvelope::busy()
+{
+    return refuse(QString::fromUtf8(InternalError));
+}
+
+bool ReplyEnvelope::isBusy(const QJsonObject &reply)
+{
+    return !isOk(reply) && reply.value(QStringLiteral("msg")).toString() == QString::fromUtf8(InternalError);
+}

@@ -86,6 +86,18 @@ const char *const Tables[]
 
 // Instances that start together on one PostgreSQL database take turns at migrating and seeding.
 constexpr qint64 SetupLockKey = 0x6f76656e6461; // "ovenda"
+
+// A constraint of the schema refused the statement (a name taken, a code claimed twice): the
+// caller's answer to give, not a failure of the database.
+bool refusedByData(const QSqlError &error, bool postgres)
+{
+    const QString code = error.nativeErrorCode();
+    if (postgres)
+        return code.startsWith(QLatin1String("23")); // SQLSTATE class 23, integrity constraint violation
+    bool number = false;
+    const int value = code.toInt(&number);
+    return number && (value & 0xff) == 19; // SQLITE_CONSTRAINT, and its extended codes
+}
 } // namespace
 
 QString DatabaseLocation::parse(const QString &text, DatabaseLocation *location)
@@ -304,13 +316,31 @@ QSqlQuery ServiceDatabase::run(const QString &sql, const QVariantList &values, b
         }
         done = query.exec();
     }
+    if (ok)
+        *ok = done;
     if (!done) {
         qCWarning(lcDatabase).noquote() << "statement failed:" << query.lastError().text() << "in" << sql;
         m_suspect = m_depth == 0;
+        failed(query.lastError(), m_depth > 0);
     }
-    if (ok)
-        *ok = done;
     return query;
+}
+
+void ServiceDatabase::failed(const QSqlError &error, bool inTransaction)
+{
+    if (!m_throwing || refusedByData(error, isPostgres()))
+        return;
+    if (inTransaction) {
+        // Nothing after the throw commits or rolls back, so the whole transaction goes now.
+        m_depth = 0;
+        m_rollbackOnly = false;
+        if (isPostgres())
+            m_db.rollback();
+        else
+            QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+    }
+    m_suspect = true;
+    throw DatabaseFailure();
 }
 
 QVariant ServiceDatabase::scalar(const QString &sql, const QVariantList &values)
@@ -325,8 +355,11 @@ bool ServiceDatabase::transaction()
         return true;
     m_rollbackOnly = false;
     const bool begun = isPostgres() ? m_db.transaction() : execute(QStringLiteral("BEGIN IMMEDIATE"));
-    if (!begun)
+    if (!begun) {
         m_depth = 0;
+        if (isPostgres())
+            failed(m_db.lastError(), false);
+    }
     return begun;
 }
 
@@ -334,13 +367,23 @@ bool ServiceDatabase::commit()
 {
     if (m_depth == 0)
         return false;
-    if (--m_depth > 0)
+    if (m_depth > 1) {
+        --m_depth;
         return true;
+    }
     if (m_rollbackOnly) {
-        m_db.rollback();
+        m_depth = 0;
+        if (!m_db.rollback() && isPostgres())
+            failed(m_db.lastError(), false);
         return false;
     }
-    return isPostgres() ? m_db.commit() : execute(QStringLiteral("COMMIT"));
+    // Still counted as open while it commits: a COMMIT that fails (SQLite busy) leaves the
+    // transaction open, and the failure rolls it back.
+    const bool done = isPostgres() ? m_db.commit() : execute(QStringLiteral("COMMIT"));
+    if (!done && isPostgres())
+        failed(m_db.lastError(), true);
+    m_depth = 0;
+    return done;
 }
 
 bool ServiceDatabase::rollback()
@@ -351,14 +394,18 @@ bool ServiceDatabase::rollback()
         m_rollbackOnly = true;
         return true;
     }
-    return isPostgres() ? m_db.rollback() : execute(QStringLiteral("ROLLBACK"));
+    const bool done = isPostgres() ? m_db.rollback() : execute(QStringLiteral("ROLLBACK"));
+    if (!done && isPostgres())
+        failed(m_db.lastError(), false);
+    return done;
 }
 
 bool ServiceDatabase::reachable()
 {
     auto answers = [this] {
+        // A statement that reads a table: "SELECT 1" would not notice an SQLite file gone bad.
         QSqlQuery probe(m_db);
-        return probe.exec(QStringLiteral("SELECT 1")) && probe.next();
+        return probe.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) && probe.next();
     };
     if (m_depth == 0 && answers())
         return true;

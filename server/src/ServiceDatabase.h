@@ -5,6 +5,9 @@
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
+#include <exception>
+
+class QSqlError;
 
 // Where the service keeps its data: an SQLite file of its own (the default), or a PostgreSQL
 // database that any number of instances share.
@@ -24,6 +27,14 @@ struct DatabaseLocation
     [[nodiscard]] static QString parse(const QString &text, DatabaseLocation *location);
     // For the log and messages: never the password.
     [[nodiscard]] QString describe() const;
+};
+
+// A statement failed for want of the database (gone, locked, broken), not because of the
+// data: the request it served cannot be answered truthfully, and is answered "busy".
+class DatabaseFailure : public std::exception
+{
+public:
+    [[nodiscard]] const char *what() const noexcept override { return "the database failed"; }
 };
 
 // The service's one database connection. Every statement goes through run() with bound
@@ -48,6 +59,11 @@ public:
     [[nodiscard]] bool isEmpty(); // no catalogue seeded yet
     [[nodiscard]] bool isPostgres() const { return m_location.kind == DatabaseLocation::Kind::Postgres; }
     [[nodiscard]] int schemaVersion();
+
+    // From now on a statement that fails other than by a constraint of the data throws
+    // DatabaseFailure (after rolling back the transaction it was in): no request goes on
+    // with data it could not read or write. Until then (setting up) failures are returned.
+    void failRequests() { m_throwing = true; }
 
     // Prepares, binds and executes; `ok` (when given) tells whether it worked. Failures are logged.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);
@@ -75,6 +91,8 @@ private:
     QString migrate();
     QString dropEverything();
     bool execute(const QString &sql);
+    // A statement failed: throws once requests are served, unless the data refused it.
+    void failed(const QSqlError &error, bool inTransaction);
     // A migration statement with the column types of this back end in place of {id}, {int} and {blob}.
     QString dialect(const char *statement) const;
 
@@ -85,4 +103,5 @@ private:
     bool m_rollbackOnly = false;
     bool m_setupLock = false;
     bool m_suspect = false; // the last statement failed: check the connection before the next
+    bool m_throwing = false; // failures throw DatabaseFailure
 };

@@ -230,7 +230,7 @@ private Q_SLOTS:
         const QByteArray path = "/files/1007.apk";
         m_peer->serveFile(path, QByteArray(1000, 'x'), "\"v1\"");
         m_peer->respondToFile(path, firstAnswer);
-        const auto forget = qScopeGuard([] { FileDownloads::shared().forget(QStringLiteral("1007")); });
+        const auto removed = qScopeGuard([] { FileDownloads::shared().remove(QStringLiteral("1007")); });
         m_peer->respond(QStringLiteral("gameinfo"),
                         Response::ok(QJsonObject{{"id", "12"}, {"gameid", "1007"}, {"gamename", GameName}}));
         m_peer->respond(

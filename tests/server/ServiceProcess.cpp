@@ -231,14 +231,14 @@ bool ServiceProcess::start(const QStringList &extraArguments)
     return true;
 }
 
-qint64 ServiceProcess::peakMemoryKiB() const
+qint64 ServiceProcess::memoryKiB(const char *field) const
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(m_process.processId()));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
-    static const QRegularExpression peak(QStringLiteral("^VmHWM:\\s*([0-9]+) kB$"),
-                                         QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = peak.match(QString::fromLatin1(status.readAll()));
+    const QRegularExpression line(QStringLiteral("^%1:\\s*([0-9]+) kB$").arg(QLatin1String(field)),
+                                  QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLongLong() : -1;
 }
 

@@ -67,7 +67,9 @@ public:
     [[nodiscard]] QString dataDir() const { return m_dataDir; }
     [[nodiscard]] bool isRunning() const { return m_process.state() == QProcess::Running; }
     // The most memory it has held at once so far, in KiB (VmHWM); -1 when it cannot be read.
-    [[nodiscard]] qint64 peakMemoryKiB() const;
+    [[nodiscard]] qint64 peakMemoryKiB() const { return memoryKiB("VmHWM"); }
+    // The memory it holds now, in KiB (VmRSS); -1 when it cannot be read.
+    [[nodiscard]] qint64 residentKiB() const { return memoryKiB("VmRSS"); }
 
     // Everything it wrote to stderr so far.
     [[nodiscard]] QString log();
@@ -77,6 +79,8 @@ public:
     [[nodiscard]] bool logCaughtUp();
 
 private:
+    // A field of its /proc status, in KiB.
+    [[nodiscard]] qint64 memoryKiB(const char *field) const;
     // Waits for more of stderr; false when none came in time or the service has ended.
     bool waitForLog(int timeoutMs);
 

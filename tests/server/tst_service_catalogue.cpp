@@ -5,6 +5,7 @@
 #include "TestEnvironment.h"
 #include "service/ServerController.h"
 
+#include <QCryptographicHash>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -100,13 +101,15 @@ class ServiceCatalogueTest : public QObject
         return reply;
     }
 
-    // A ranged GET of `url`: status, ETag, Content-Range and body.
+    // A ranged GET of `url`: status, the headers that describe the body, and the body.
     struct Fetched
     {
         int status;
         QByteArray etag;
         QByteArray contentRange;
         QByteArray body;
+        QByteArray contentLength;
+        QByteArray reprDigest;
     };
     Fetched fetch(const QString &url, const QByteArray &range = {}, const QByteArray &ifRange = {})
     {
@@ -120,8 +123,12 @@ class ServiceCatalogueTest : public QObject
         if (!reply->isFinished())
             done.wait(60000);
         reply->deleteLater();
-        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->rawHeader("ETag"),
-                reply->rawHeader("Content-Range"), reply->readAll()};
+        return {reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                reply->rawHeader("ETag"),
+                reply->rawHeader("Content-Range"),
+                reply->readAll(),
+                reply->rawHeader("Content-Length"),
+                reply->rawHeader("Repr-Digest")};
     }
 
     QString packageAddress(const QString &gameid)
@@ -416,6 +423,12 @@ private Q_SLOTS:
         const Fetched part = fetch(address, range, sameTag ? whole.etag : QByteArray("\"older\""));
         QCOMPARE(part.status, status);
         QCOMPARE(part.etag, whole.etag);
+        // Every reply says its length, and the digest of the whole file whatever part it carries.
+        QCOMPARE(whole.contentLength, QByteArray::number(total));
+        QCOMPARE(part.contentLength, QByteArray::number(part.body.size()));
+        const QByteArray digest = QCryptographicHash::hash(whole.body, QCryptographicHash::Sha256).toBase64();
+        QCOMPARE(whole.reprDigest, "sha-256=:" + digest + ':');
+        QCOMPARE(part.reprDigest, whole.reprDigest);
         if (first < 0 && length == 0) {
             QCOMPARE(part.contentRange, "bytes */" + QByteArray::number(total));
             return;

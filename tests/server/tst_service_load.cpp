@@ -1,13 +1,19 @@
 // The service under load and under clients that misbehave: logins being checked do not hold
 // up other requests, answers keep their order on a connection, bursts are all answered,
-// oversized and broken requests are refused at once, and stalled connections are closed.
+// oversized and broken requests are refused at once, and stalled connections are closed;
+// downloads a client does not read cost the service little and hold up no one.
 #include "RawHttpClient.h"
 #include "ServiceProcess.h"
 #include "TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
 
 class ServiceLoadTest : public QObject
 {
@@ -94,6 +100,34 @@ private Q_SLOTS:
         QVERIFY(!c->isClosed());
     }
 
+    void packagesAndAnswersKeepTheirOrderOnAConnection()
+    {
+        const QByteArray whole = "GET /packages/1001.apk HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        const QByteArray part = "GET /packages/1002.apk HTTP/1.1\r\nHost: 127.0.0.1\r\nRange: bytes=10-19\r\n\r\n";
+        // A slow login first, so that everything after it is read and waits for it.
+        std::unique_ptr<RawHttpClient> c(
+            client(login("nobody-in-order", "wrong-password") + whole + getVersion() + part + whole + getVersion()));
+        QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(6), AnswerMs);
+        // Nothing but the six answers came.
+        QList<QByteArray> answers = c->answers();
+        QCOMPARE(c->received().size(),
+                 std::accumulate(answers.cbegin(), answers.cend(), qsizetype(0),
+                                 [](qsizetype sum, const QByteArray &a) { return sum + a.size(); }));
+        QCOMPARE(envelope(answers.takeFirst()).value("msg").toString(), QString("用户名或密码错误"));
+        auto body = [](const QByteArray &answer) { return answer.mid(answer.indexOf("\r\n\r\n") + 4); };
+        // Each package is whole and the one asked for: its bytes match the digest it names.
+        for (int i : {0, 3}) {
+            QVERIFY(answers.at(i).startsWith("HTTP/1.1 200 "));
+            const QByteArray digest = QCryptographicHash::hash(body(answers.at(i)), QCryptographicHash::Sha256);
+            QVERIFY(answers.at(i).contains("\r\nRepr-Digest: sha-256=:" + digest.toBase64() + ":\r\n"));
+        }
+        QCOMPARE(answers.at(0), answers.at(3));
+        QVERIFY(answers.at(2).startsWith("HTTP/1.1 206 "));
+        QCOMPARE(body(answers.at(2)).size(), 10);
+        for (int i : {1, 4})
+            QCOMPARE(envelope(answers.at(i)).value("data").toObject().value("v").toString(), QString("1.0"));
+    }
+
     void aBurstOfClientsIsAllAnswered()
     {
         QList<RawHttpClient *> burst;
@@ -137,28 +171,70 @@ private Q_SLOTS:
         QCOMPARE(c->answers().size(), qsizetype(1));
     }
 
-    void aHugeUploadIsDroppedNotKept()
+    // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; where
+    // memory is measured that would count as growth, so it sets aside next to nothing.
+    static void keepLittleAside(ServiceProcess &measured)
     {
-        ServiceProcess measured;
-        // AddressSanitizer sets freed memory aside (256 MB by default) to catch late uses; here
-        // that would count as growth, so it sets aside next to nothing.
         QStringList asan = qEnvironmentVariable("ASAN_OPTIONS").split(':', Qt::SkipEmptyParts);
         measured.setEnvironmentValue("ASAN_OPTIONS", (asan << "quarantine_size_mb=1").join(':'));
+    }
+
+    void aHugeUploadIsCutOffNotKept()
+    {
+        ServiceProcess measured;
+        keepLittleAside(measured);
         QVERIFY2(measured.start(), qPrintable(measured.log()));
         const qint64 before = measured.peakMemoryKiB();
         QVERIFY(before > 0);
-        constexpr qint64 Upload = 300 * 1000 * 1000;
+        constexpr qint64 Upload = 1000 * 1000 * 1000;
         std::unique_ptr<RawHttpClient> c(client("POST /index.php/Zubeka HTTP/1.1\r\nHost: 127.0.0.1\r\n"
                                                 "Content-Length: "
                                                     + QByteArray::number(Upload) + "\r\n\r\n",
                                                 &measured));
-        QVERIFY(c->stream(Upload));
+        // The client that goes on sending after its refusal is cut off long before the end.
+        QVERIFY(!c->stream(Upload));
         QTRY_COMPARE_WITH_TIMEOUT(c->answers().size(), qsizetype(1), AnswerMs);
         QCOMPARE(envelope(c->answers().constFirst()).value("msg").toString(), QString("请求数据过大"));
-        // Kept, the upload alone would have taken 300 MB; read and dropped, it takes a few buffers.
+        // Kept, the upload would have taken its size; dropped, it takes a few buffers.
         const qint64 growth = measured.peakMemoryKiB() - before;
         QVERIFY2(growth < 32 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
         QVERIFY(measured.isRunning());
+    }
+
+    void downloadsNotReadHoldLittleAndHoldUpNoOne()
+    {
+        ServiceProcess measured;
+        keepLittleAside(measured);
+        QVERIFY2(measured.start(), qPrintable(measured.log()));
+        const QByteArray package = "GET /packages/1001.apk HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        // One whole download first: the file is made and digested before the baseline is taken.
+        std::unique_ptr<RawHttpClient> first(client(package, &measured));
+        QTRY_COMPARE_WITH_TIMEOUT(first->answers().size(), qsizetype(1), AnswerMs);
+        QVERIFY(first->answers().constFirst().startsWith("HTTP/1.1 200 "));
+        const qint64 before = measured.residentKiB();
+        QVERIFY(before > 0);
+
+        // Clients that ask for 16 packages each and never read a byte of them.
+        constexpr int Stalled = 30;
+        std::vector<std::unique_ptr<QTcpSocket>> stalled;
+        for (int i = 0; i < Stalled; ++i) {
+            auto socket = std::make_unique<QTcpSocket>();
+            socket->setReadBufferSize(1); // takes one byte off the system, then nothing more
+            socket->connectToHost(measured.url().host(), quint16(measured.url().port()));
+            socket->write(package.repeated(16));
+            stalled.push_back(std::move(socket));
+        }
+        // Every one of them is being answered...
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(stalled.cbegin(), stalled.cend(),
+                                             [](const auto &socket) { return socket->bytesAvailable() > 0; }),
+                                 AnswerMs);
+        // ...and meanwhile another client is answered too.
+        std::unique_ptr<RawHttpClient> version(client(getVersion(), &measured));
+        QTRY_COMPARE_WITH_TIMEOUT(version->answers().size(), qsizetype(1), AnswerMs);
+        QCOMPARE(envelope(version->answers().constFirst()).value("state").toString(), QString("ok"));
+        // Held whole, the replies waiting for them would take 30 × 16 packages of 2 to 4 MiB.
+        const qint64 growth = measured.residentKiB() - before;
+        QVERIFY2(growth < 64 * 1024, qPrintable(QString("the service grew by %1 KiB").arg(growth)));
     }
 
     void brokenHeadsAreRefusedAndClosed_data()

@@ -126,7 +126,10 @@ private Q_SLOTS:
         QTest::newRow("other des key") << otherKey << "请求数据无法解密";
         QTest::newRow("no sign") << unsigned_ << "请求缺少签名";
         QTest::newRow("bad sign") << badSign << "签名校验失败";
-        QTest::newRow("unknown api") << envelopeBody("api=nosuch&tgid=8999") << "未知的接口：nosuch";
+        // What the client named is not repeated back to it, whatever it holds.
+        QTest::newRow("unknown api") << envelopeBody("api=nosuch&tgid=8999") << "未知的接口";
+        QTest::newRow("unknown api with markup")
+            << envelopeBody("api=<img src=x onerror=alert(1)>&tgid=8999") << "未知的接口";
         QTest::newRow("no api") << envelopeBody("tgid=8999") << "请求缺少api参数";
         QTest::newRow("1 MB body") << QByteArray("data=") + QByteArray(1024 * 1024, 'A') << "请求数据过大";
     }
