@@ -3,32 +3,49 @@
 #include "store/MemoryCredentialStore.h"
 
 #include <QList>
+#include <functional>
 #include <utility>
 
-// Secrets in memory whose reads are answered only when the test releases them, as a locked
-// keyring answers only once its user has unlocked it. Writes and removals answer at once.
+// Secrets in memory that answer nothing until the test releases them, as a locked keyring
+// answers only once its user has unlocked it. Like the keyring, it then carries the calls out
+// in the order they were made.
 class HeldCredentialStore : public MemoryCredentialStore
 {
 public:
     void read(const QString &key, Answer answer) override
     {
-        if (m_holding)
-            m_held.append({key, std::move(answer)});
-        else
-            MemoryCredentialStore::read(key, std::move(answer));
+        hold([=, this] { MemoryCredentialStore::read(key, answer); }, true);
+    }
+    void write(const QString &key, const QString &secret, Answer answer) override
+    {
+        hold([=, this] { MemoryCredentialStore::write(key, secret, answer); }, false);
+    }
+    void remove(const QString &key, Answer answer) override
+    {
+        hold([=, this] { MemoryCredentialStore::remove(key, answer); }, false);
     }
 
-    [[nodiscard]] qsizetype heldReads() const { return m_held.size(); }
+    [[nodiscard]] int heldReads() const { return m_heldReads; }
 
-    // Answers the reads held so far, and every later one at once.
+    // Carries out the calls held so far, in order, and every later one at once.
     void release()
     {
         m_holding = false;
-        for (auto &[key, answer] : std::exchange(m_held, {}))
-            MemoryCredentialStore::read(key, std::move(answer));
+        m_heldReads = 0;
+        for (const auto &call : std::exchange(m_held, {}))
+            call();
     }
 
 private:
+    void hold(std::function<void()> call, bool reading)
+    {
+        if (!m_holding)
+            return call();
+        m_held.append(std::move(call));
+        m_heldReads += reading ? 1 : 0;
+    }
+
     bool m_holding = true;
-    QList<std::pair<QString, Answer>> m_held;
+    int m_heldReads = 0;
+    QList<std::function<void()>> m_held;
 };
