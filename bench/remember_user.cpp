@@ -6,6 +6,7 @@
 #include "BenchOptions.h"
 #include "service/ServerController.h"
 #include "store/CredentialStore.h"
+#include "store/DBHelper.h"
 #include "store/UserHelper.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,10 @@ int main(int argc, char *argv[])
     if (account.size() != 2 || !takeServiceOption(args, "bench_remember_user USER PASSWORD", &config))
         return 2;
     AppConfig::setCurrent(config);
+    if (DBHelper::prepare().kind != DBHelper::Opening::Ready) {
+        std::fprintf(stderr, "bench_remember_user: the app's database cannot be used (see the log above)\n");
+        return 1;
+    }
 
     const auto reply = ServerController::synchronousLogin(account.at(0), account.at(1));
     if (!reply || reply->value(QStringLiteral("state")).toString() != QLatin1String("ok")

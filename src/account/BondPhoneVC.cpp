@@ -21,7 +21,7 @@ BondPhoneVC::BondPhoneVC(QObject *parent)
 void BondPhoneVC::getCode()
 {
     // Binding names only the new number.
-    CodeRequest::send(QStringLiteral(""), typed(m_mobileText), SmsCountdown::binding(), *m_codeGate, this);
+    CodeRequest::send(QStringLiteral(""), typed(m_mobileText), SmsCountdown::binding(), *m_codeGate);
 }
 
 void BondPhoneVC::bond()

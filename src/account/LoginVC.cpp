@@ -25,6 +25,15 @@ bool startSession(const QString &username, const QJsonValue &reply, const QStrin
     UserHelper::startSession(username, data.toObject(), password);
     return true;
 }
+
+// Another session began or ended after the request left: its answer is stale.
+bool overtaken(quint64 session)
+{
+    if (TempData::sessionNumber() == session)
+        return false;
+    qCInfo(lcLogin) << "a login or registration answered after the session changed; it changes nothing";
+    return true;
+}
 } // namespace
 
 LoginVC::LoginVC(QObject *parent)
@@ -67,7 +76,9 @@ void LoginVC::to_register()
 }
 
 // Both replies belong to the session, not to the screen: a login or registration the user
-// sent finishes even when the screen has been closed meanwhile.
+// sent finishes even when the screen has been closed meanwhile. But only if no session began
+// or ended since it was sent: a late answer must not log a user in over a later login or a
+// logout.
 void LoginVC::login()
 {
     const RequestGate::Pass pass = m_gate->enter();
@@ -77,7 +88,10 @@ void LoginVC::login()
     const QString password = typed(m_loginText2);
     ServerController::loginWithUsername(
         username, password, TempData::sharedview(),
-        [screen = QPointer(this), pass, username, password](const QJsonValue &reply) {
+        [screen = QPointer(this), pass, username, password,
+         session = TempData::sessionNumber()](const QJsonValue &reply) {
+            if (overtaken(session))
+                return;
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             if (!startSession(username, reply, password)) {
@@ -99,7 +113,10 @@ void LoginVC::registerUser()
     const QString password = typed(m_registerText2);
     ServerController::regWithUsername(
         username, password, typed(m_registerText3), TempData::sharedview(),
-        [screen = QPointer(this), pass, username, password](const QJsonValue &reply) {
+        [screen = QPointer(this), pass, username, password,
+         session = TempData::sessionNumber()](const QJsonValue &reply) {
+            if (overtaken(session))
+                return;
             auto *delegate = screen ? qobject_cast<LoginVCDelegate *>(screen->m_delegete.data()) : nullptr;
             if (!Reply::isOk(reply)) {
                 if (delegate)

@@ -44,8 +44,9 @@ void SuggestVC::submitSuggest(const QString &qq, const QString &phone, const QSt
         return;
     }
     const Sender sender = sessionSender();
+    // Sent is sent: "提交成功" shows even when the screen has closed, so nobody submits twice.
     ServerController::submitSuggest(
-        sender.username, sender.token, phone, qq, encoded, this,
+        sender.username, sender.token, phone, qq, encoded, TempData::sharedview(),
         [](const QJsonValue &reply) {
             if (Reply::acceptOrShowMessage(reply))
                 ToolClass::showMessage(tr("提交成功"));

@@ -18,7 +18,11 @@ void GiftClaim::claim(const GiftModel &gift)
     }
     ServerController::getGift(
         CatalogueCodes::MobilePlatform, user->username, user->token, gift.cardid, gift.gameid, TempData::sharedview(),
-        [](const QJsonValue &reply) {
+        [session = TempData::sessionNumber()](const QJsonValue &reply) {
+            // The code is the claimant's: after a logout or another login it is not shown to
+            // whoever uses the app now (it stays in the claimant's own list of packs).
+            if (TempData::sessionNumber() != session)
+                return;
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             const QJsonValue card = Reply::data(reply).toObject().value(QLatin1String("card"));

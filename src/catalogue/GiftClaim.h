@@ -6,7 +6,7 @@
 // Logged out, nothing is sent and the user is told to log in; otherwise the service's
 // activation code, or its refusal, is shown as a toast. Nothing else changes, so the same
 // pack can be claimed again. The code is shown even when the screen that claimed it has gone
-// meanwhile.
+// meanwhile, but only while the claimant's session lasts.
 class GiftClaim
 {
 public:

@@ -1,42 +1,50 @@
 #include "DBHelper.h"
 
+#include "DownloadTable.h"
+#include "MessageTable.h"
+#include "PlayedH5Games.h"
+#include "ReminderTable.h"
+#include "SearchTexts.h"
+#include "StoredReplies.h"
+#include "UserTable.h"
+
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <algorithm>
 #include <atomic>
 
 namespace {
 // Of this file alone: programs that link the service's database too have a category of that name.
 Q_LOGGING_CATEGORY(lcDatabase, "ovenda.database")
 
-struct TableDefinition
-{
-    const char *name;
-    const char *create;
+using Schema = std::span<const SchemaStep> (*)();
+
+// Every table of the file; each class owns its statements.
+constexpr Schema Schemas[] = {
+    &UserTable::schema,     &MessageTable::schema,  &PlayedH5Games::schema, &SearchTexts::schema,
+    &ReminderTable::schema, &StoredReplies::schema, &DownloadTable::schema,
 };
 
-// Written exactly so: other builds of the client read the same file.
-constexpr TableDefinition Tables[] = {
-    {"user", "create table user(username varchar(20) primary key,mob varchar(10),tgid integer,"
-             "token varchar(50),uid integer,autologin integer,password varchar(50))"},
-    {"msg", "create table msg(mid integer primary key autoincrement,title varchar(50),content text,"
-            "date integer,read integer,isDelete integer,isExtend integer)"},
-    {"h5game", "create table h5game(mid integer primary key autoincrement,title varchar(50),"
-               "url varchar(50),gameicon varchar(50))"},
-    // Tables of this build's own: the texts searched, the server openings to remind of, and
-    // the catalogue's last replies, shown while the network is gone.
-    {"searchhistory", "create table searchhistory(mid integer primary key autoincrement,text varchar(50) unique)"},
-    {"openreminder", "create table openreminder(rkey varchar(100) primary key,gamename varchar(50),"
-                     "serverid varchar(20),time integer)"},
-    {"storedreply", "create table storedreply(mid integer primary key autoincrement,rkey text unique,body blob,"
-                    "storedat integer)"},
-    // The app's own downloads, so that one resumes after a restart and a finished one stays known.
-    {"download", "create table download(dkey varchar(100) primary key,url text,file text,etag text,"
-                 "total integer,done integer)"},
-};
+// SQLite's primary result codes for a file that is not a database or is damaged.
+constexpr int SqliteCorrupt = 11;
+constexpr int SqliteNotADatabase = 26;
+
+// Moves the file and what SQLite keeps beside it to `keptAs`.
+bool moveAside(const QString &path, const QString &keptAs)
+{
+    for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+        const QString sidecar = path + QLatin1String(suffix);
+        if (QFile::exists(sidecar))
+            QFile::rename(sidecar, keptAs + QLatin1String(suffix));
+    }
+    return QFile::rename(path, keptAs);
+}
 
 QString nextConnectionName()
 {
@@ -82,8 +90,11 @@ bool DBHelper::run(QSqlQuery &query, const QString &statement, const QVariantLis
             query.addBindValue(value);
         ok = query.exec();
     }
-    if (!ok)
+    if (!ok) {
         qCWarning(lcDatabase) << "statement failed:" << statement << ":" << query.lastError().text();
+        const int code = query.lastError().nativeErrorCode().toInt() & 0xff; // without the extended bits
+        m_damageSeen = m_damageSeen || code == SqliteCorrupt || code == SqliteNotADatabase;
+    }
     return ok;
 }
 
@@ -105,12 +116,95 @@ DBHelper::Rows DBHelper::select(const QString &statement, const QVariantList &va
     return rows;
 }
 
-void DBHelper::inittables()
+int DBHelper::latestVersion()
 {
-    for (const TableDefinition &table : Tables) {
-        if (!istableexits(QLatin1String(table.name)))
-            exec(QLatin1String(table.create));
+    static const int latest = [] {
+        int version = 0;
+        for (const Schema schema : Schemas) {
+            for (const SchemaStep &step : schema())
+                version = std::max(version, step.version);
+        }
+        return version;
+    }();
+    return latest;
+}
+
+int DBHelper::schemaVersion()
+{
+    const Rows rows = select(QStringLiteral("pragma user_version"));
+    return rows.isEmpty() ? -1 : rows.first().value(0).toInt();
+}
+
+bool DBHelper::inittables()
+{
+    const int from = schemaVersion();
+    if (from < 0)
+        return false;
+    if (from > latestVersion()) {
+        qCWarning(lcDatabase) << "the file is of version" << from << ", newer than this build's" << latestVersion()
+                              << "; it is left as it is";
+        return false;
     }
+    for (int version = from + 1; version <= latestVersion(); ++version) {
+        const bool upgraded = inTransaction([&] {
+            for (const Schema schema : Schemas) {
+                for (const SchemaStep &step : schema()) {
+                    if (step.version == version && !exec(QLatin1String(step.statement)))
+                        return false;
+                }
+            }
+            // A pragma takes no bound value; the number is this build's own.
+            return exec(QStringLiteral("pragma user_version=%1").arg(version));
+        });
+        if (!upgraded) {
+            qCWarning(lcDatabase) << "the upgrade to version" << version << "failed; the file stays at" << version - 1;
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DBHelper::passesQuickCheck()
+{
+    const Rows rows = select(QStringLiteral("pragma quick_check"));
+    return rows.size() == 1 && rows.first().value(0).toString() == QLatin1String("ok");
+}
+
+DBHelper::Opening DBHelper::prepare(const QString &path)
+{
+    Opening opening;
+    {
+        DBHelper db(path);
+        const int version = db.schemaVersion();
+        if (version > latestVersion())
+            opening.kind = Opening::KeptAsideNewer;
+        else if ((version < 0 && db.lastFailureIsDamage()) || (version >= 0 && !db.passesQuickCheck()))
+            opening.kind = Opening::KeptAsideDamaged;
+        else if (version < 0 || !db.inittables())
+            opening.kind = Opening::Unusable;
+        if (opening.kind == Opening::Ready || opening.kind == Opening::Unusable)
+            return opening;
+    }
+    // Kept, not deleted: what the user had may still be recovered from it, or read by the
+    // newer build it came from.
+    const QString reason
+        = opening.kind == Opening::KeptAsideNewer ? QStringLiteral("newer") : QStringLiteral("damaged");
+    const QString keptAs
+        = QStringLiteral("%1.%2-%3")
+              .arg(path, reason, QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    opening.keptAs = keptAs;
+    for (int n = 2; QFile::exists(opening.keptAs); ++n)
+        opening.keptAs = keptAs + QStringLiteral("-%1").arg(n);
+    if (!moveAside(path, opening.keptAs)) {
+        qCWarning(lcDatabase) << "cannot move" << path << "aside; the app runs without its database";
+        return {Opening::Unusable, {}};
+    }
+    qCWarning(lcDatabase).noquote() << "the database was" << reason << "; kept as" << opening.keptAs
+                                    << "and started afresh";
+    DBHelper fresh(path);
+    if (!fresh.inittables())
+        opening.kind = Opening::Unusable;
+    return opening;
 }
 
 bool DBHelper::istableexits(const QString &tableName)

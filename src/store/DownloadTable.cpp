@@ -1,5 +1,17 @@
 #include "DownloadTable.h"
 
+namespace {
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists download(dkey varchar(100) primary key,url text,file text,"
+        "etag text,total integer,done integer)"},
+};
+} // namespace
+
+std::span<const SchemaStep> DownloadTable::schema()
+{
+    return Schema;
+}
+
 void DownloadTable::saveDownload(const StoredDownload &download)
 {
     exec(QStringLiteral("insert or replace into download(dkey,url,file,etag,total,done) values(?,?,?,?,?,?)"),

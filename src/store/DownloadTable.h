@@ -25,6 +25,9 @@ class DownloadTable : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     // Saving the same key again replaces its row.
     void saveDownload(const StoredDownload &download);
     void removeDownload(const QString &key);

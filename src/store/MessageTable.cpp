@@ -1,5 +1,18 @@
 #include "MessageTable.h"
 
+namespace {
+// Written exactly so: other builds of the client read the same file.
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists msg(mid integer primary key autoincrement,title varchar(50),"
+        "content text,date integer,read integer,isDelete integer,isExtend integer)"},
+};
+} // namespace
+
+std::span<const SchemaStep> MessageTable::schema()
+{
+    return Schema;
+}
+
 QList<StoredMessage> MessageTable::messages(const Rows &rows)
 {
     QList<StoredMessage> messages;

@@ -27,6 +27,9 @@ class MessageTable : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     [[nodiscard]] int getmsgmaxid(); // 0 when there is none
     void addmsgWithMid(const QString &title, const QString &content, int date);
     [[nodiscard]] QList<StoredMessage> getallmsg(); // newest date first

@@ -2,6 +2,19 @@
 
 #include <algorithm>
 
+namespace {
+// Written exactly so: other builds of the client read the same file.
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists h5game(mid integer primary key autoincrement,title varchar(50),"
+        "url varchar(50),gameicon varchar(50))"},
+};
+} // namespace
+
+std::span<const SchemaStep> PlayedH5Games::schema()
+{
+    return Schema;
+}
+
 void PlayedH5Games::insertH5Game(const QString &title, const QString &url, const QString &gameicon)
 {
     exec(QStringLiteral("insert into h5game(title,url,gameicon) values(?,?,?)"), {title, url, gameicon});

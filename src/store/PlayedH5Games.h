@@ -21,6 +21,9 @@ class PlayedH5Games : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     void insertH5Game(const QString &title, const QString &url, const QString &gameicon);
     // Adds a played game unless one with the same title is already listed.
     void insertH5GameOnce(const QString &title, const QString &url, const QString &gameicon);

@@ -1,5 +1,17 @@
 #include "ReminderTable.h"
 
+namespace {
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists openreminder(rkey varchar(100) primary key,gamename varchar(50),"
+        "serverid varchar(20),time integer)"},
+};
+} // namespace
+
+std::span<const SchemaStep> ReminderTable::schema()
+{
+    return Schema;
+}
+
 void ReminderTable::addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time)
 {
     exec(QStringLiteral("insert or replace into openreminder(rkey,gamename,serverid,time) values(?,?,?,?)"),

@@ -22,6 +22,9 @@ class ReminderTable : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     // Setting the same key again replaces its row.
     void addReminder(const QString &key, const QString &gamename, const QString &serverid, qint64 time);
     void removeReminder(const QString &key);

@@ -1,6 +1,18 @@
 #include "SearchTexts.h"
 
 namespace {
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists searchhistory(mid integer primary key autoincrement,"
+        "text varchar(50) unique)"},
+};
+} // namespace
+
+std::span<const SchemaStep> SearchTexts::schema()
+{
+    return Schema;
+}
+
+namespace {
 // How many search texts are kept.
 constexpr int SearchTextsKept = 10;
 } // namespace

@@ -1,5 +1,17 @@
 #include "StoredReplies.h"
 
+namespace {
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists storedreply(mid integer primary key autoincrement,rkey text unique,"
+        "body blob,storedat integer)"},
+};
+} // namespace
+
+std::span<const SchemaStep> StoredReplies::schema()
+{
+    return Schema;
+}
+
 void StoredReplies::keepReply(const QString &key, const QByteArray &body, qint64 storedAt)
 {
     // The most recent are those kept last, whatever their clock said.

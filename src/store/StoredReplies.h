@@ -20,6 +20,9 @@ class StoredReplies : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     static constexpr int Kept = 200;
 
     // Keeping a key again replaces its reply and makes it the most recent.

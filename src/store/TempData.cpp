@@ -2,6 +2,8 @@
 
 #include "service/Installed.h"
 
+#include <utility>
+
 TempData *TempData::sharedview()
 {
     if (TempData *installed = Installed<TempData>::get())
@@ -31,4 +33,9 @@ void TempData::setuserdata(std::optional<UserModel> user)
 quint64 TempData::sessionNumber()
 {
     return sharedview()->m_sessionNumber;
+}
+
+bool TempData::firstKeyringTrouble()
+{
+    return !std::exchange(sharedview()->m_keyringTroubleTold, true);
 }

@@ -25,6 +25,10 @@ public:
     // its request left under, so the answer for a session that is over changes nothing.
     [[nodiscard]] static quint64 sessionNumber();
 
+    // True the first time in a run: a keyring that keeps nothing is told once, not at every
+    // login.
+    [[nodiscard]] static bool firstKeyringTrouble();
+
     [[nodiscard]] bool loggedIn() const { return m_model.has_value(); }
     [[nodiscard]] QString username() const { return m_model ? m_model->username : QString(); }
 
@@ -34,4 +38,5 @@ Q_SIGNALS:
 private:
     std::optional<UserModel> m_model;
     quint64 m_sessionNumber = 0;
+    bool m_keyringTroubleTold = false;
 };

@@ -1,10 +1,17 @@
 #include "UserHelper.h"
 
+#include "CredentialStore.h"
 #include "DBHelper.h"
 #include "TempData.h"
 #include "UserSecrets.h"
 #include "UserTable.h"
 #include "service/ServerController.h"
+#include "service/UserFeedback.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QScopeGuard>
+#include <QTimer>
 
 #include <QLoggingCategory>
 
@@ -14,7 +21,6 @@ namespace {
 void remember(const QString &rememberAs, const UserModel &user)
 {
     DBHelper db;
-    db.inittables(); // in case the file went away since start-up
     UserTable users(db);
     const QList<UserModel> previous = users.getUser();
     const bool stored = users.loginWithUsername(rememberAs, user);
@@ -34,51 +40,124 @@ void remember(const QString &rememberAs, const UserModel &user)
 }
 } // namespace
 
+struct UserHelper::PendingRestore::State
+{
+    Restore outcome = Restore::NothingRemembered;
+    std::optional<ServerController::PendingRequest> login; // the re-login, once sent and until taken
+    UserModel user; // whom it was sent for
+    bool finished = false; // finish() has returned: what comes later is applied and told here
+    std::function<void()> answered; // restoreSession()'s wait for the store
+};
+
 UserHelper::Restore UserHelper::restoreSession()
 {
-    return beginRestore().finish();
+    PendingRestore pending = beginRestore();
+    const auto &state = pending.m_state;
+    if (state->outcome == Restore::WaitingForSecrets) {
+        QEventLoop loop;
+        state->answered = [&loop] { loop.quit(); };
+        QTimer::singleShot(CredentialStore::WaitLimitMs, &loop, &QEventLoop::quit);
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        state->answered = nullptr;
+    }
+    return pending.finish();
 }
 
 UserHelper::PendingRestore UserHelper::beginRestore()
 {
     DBHelper db;
-    db.inittables();
     const std::optional<UserModel> remembered = UserTable(db).remembered();
     db.close();
 
     PendingRestore pending;
+    pending.m_state = std::make_shared<PendingRestore::State>();
+    const std::shared_ptr<PendingRestore::State> state = pending.m_state;
     TempData::setuserdata(std::nullopt);
     if (!remembered)
         return pending;
-    pending.m_outcome = Restore::LoggedOut;
+    state->outcome = Restore::LoggedOut;
     if (remembered->autologin != 1)
         return pending;
 
-    UserModel user = *remembered;
-    QString why;
-    if (!UserSecrets::load(user, &why)) {
-        qCWarning(lcSession).noquote() << "not logging" << user.username
-                                       << "in again: the credential store gave no password:" << why;
-        pending.m_outcome = Restore::SecretsMissing;
-        return pending;
-    }
-    TempData::setuserdata(user);
-    pending.m_username = user.username;
-    pending.m_login = ServerController::beginSynchronousLogin(user.username, user.password);
+    state->outcome = Restore::WaitingForSecrets;
+    state->user = *remembered;
+    // A keyring may answer at once or only after its user unlocked it; a session begun
+    // meanwhile (a login on the tabs already shown) is not replaced by the remembered user.
+    const quint64 session = TempData::sessionNumber();
+    UserSecrets::load(*remembered, [state, session](std::optional<UserModel> user, const QString &why) {
+        const auto told = qScopeGuard([state] {
+            if (state->answered)
+                state->answered();
+        });
+        if (TempData::sessionNumber() != session) {
+            state->outcome = Restore::Overtaken;
+            return;
+        }
+        if (!user) {
+            qCWarning(lcSession).noquote()
+                << "not logging" << state->user.username << "in again: the credential store gave no password:" << why;
+            state->outcome = Restore::SecretsMissing;
+            // The row no longer logs in; the user hears of it once the window can show it.
+            UserSecrets::lost(state->user.username, nullptr);
+            if (state->finished)
+                tell(Restore::SecretsMissing);
+            return;
+        }
+        state->user = *user;
+        TempData::setuserdata(*user);
+        if (!state->finished) {
+            state->outcome = Restore::KeptStoredSession; // until the re-login's reply says otherwise
+            state->login = ServerController::beginSynchronousLogin(user->username, user->password);
+            return;
+        }
+        // The window is up: the re-login goes like any other request.
+        ServerController::loginWithUsername(
+            user->username, user->password, TempData::sharedview(),
+            [restored = *user, session = TempData::sessionNumber()](const QJsonValue &reply) {
+                if (TempData::sessionNumber() != session)
+                    return;
+                tell(takeLoginReply(restored, reply.isObject() ? std::optional(reply.toObject()) : std::nullopt)
+                         ? Restore::LoggedInAgain
+                         : Restore::KeptStoredSession);
+            },
+            [](const QString &error) { qCWarning(lcSession) << "the re-login's reply could not be read:" << error; });
+    });
     return pending;
 }
 
 UserHelper::Restore UserHelper::PendingRestore::finish()
 {
-    if (!m_login)
-        return m_outcome;
-    const auto reply = m_login->wait();
-    m_login.reset();
+    const std::shared_ptr<State> state = m_state;
+    state->finished = true;
+    if (!state->login)
+        return state->outcome;
+    const auto reply = state->login->wait();
+    state->login.reset();
     // The reply belongs to the user it was sent for; a session changed meanwhile keeps its own.
     const auto session = TempData::getuserdata();
-    if (!session || session->username != m_username)
+    if (!session || session->username != state->user.username)
         return Restore::KeptStoredSession;
-    return takeLoginReply(*session, reply) ? Restore::LoggedInAgain : Restore::KeptStoredSession;
+    state->outcome = takeLoginReply(*session, reply) ? Restore::LoggedInAgain : Restore::KeptStoredSession;
+    return state->outcome;
+}
+
+void UserHelper::tell(Restore outcome)
+{
+    switch (outcome) {
+    case Restore::SecretsMissing:
+        if (TempData::firstKeyringTrouble())
+            UserFeedback::current().toast(QCoreApplication::translate("UserSecrets", UserSecrets::NotRead));
+        break;
+    case Restore::KeptStoredSession:
+        UserFeedback::current().toast(QCoreApplication::translate("UserHelper", "自动登录未成功，仍使用上次的登录"));
+        break;
+    case Restore::NothingRemembered:
+    case Restore::LoggedOut:
+    case Restore::WaitingForSecrets:
+    case Restore::Overtaken:
+    case Restore::LoggedInAgain:
+        break;
+    }
 }
 
 bool UserHelper::reLogin()

@@ -5,6 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The session's life: restoring the remembered user at start-up with its re-login, and
@@ -17,17 +18,23 @@ public:
     enum class Restore {
         NothingRemembered, // no row, or the database could not be read
         LoggedOut, // the row's autologin is not 1
-        SecretsMissing, // no password could be read back: logged, nobody logged in
+        WaitingForSecrets, // the credential store has not answered yet: the restore ends by itself
+        SecretsMissing, // no password could be read back: told, the row no longer logs in, nobody logged in
+        Overtaken, // another session began before the secrets came: it stays
         KeptStoredSession, // re-login refused or failed: the stored token stays in use
         LoggedInAgain, // re-login succeeded: session and row updated from the reply
     };
 
-    // Start-up: creates missing tables, reads the remembered user and, when it is marked for
-    // automatic login, makes it the session user and logs it in again (blocking).
+    // Start-up for programs without a window: restores the remembered user and logs it in
+    // again, waiting for the credential store and the re-login (blocking). The database must
+    // have been prepared (DBHelper::prepare).
     static Restore restoreSession();
 
-    // The same in two halves: begin() does all but wait for the re-login's reply, which
-    // finish() does, so start-up loads its window while the login travels.
+    // The same in two halves: begin() reads the remembered user and asks the credential store
+    // for its secrets; once they come, the re-login is sent. finish() waits for that re-login,
+    // not for a credential store that has not answered (a locked keyring waits for its user):
+    // then it says WaitingForSecrets, and the user is logged in (and told what went wrong)
+    // when the store answers, with the window already shown.
     class PendingRestore
     {
     public:
@@ -35,11 +42,14 @@ public:
 
     private:
         friend class UserHelper;
-        Restore m_outcome = Restore::NothingRemembered; // unless a re-login was sent
-        QString m_username; // whom the re-login was sent for
-        std::optional<ServerController::PendingRequest> m_login;
+        struct State;
+        std::shared_ptr<State> m_state;
     };
     [[nodiscard]] static PendingRestore beginRestore();
+
+    // Tells the user what a restore's outcome means for them: a keyring that gave nothing
+    // (once a run), a re-login that did not succeed. The rest says nothing.
+    static void tell(Restore outcome);
 
     // Logs the session user in again with its name and password; true when the service
     // accepted it and the session now holds the reply's user.

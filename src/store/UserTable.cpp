@@ -1,5 +1,18 @@
 #include "UserTable.h"
 
+namespace {
+// Written exactly so: other builds of the client read the same file.
+constexpr SchemaStep Schema[] = {
+    {1, "create table if not exists user(username varchar(20) primary key,mob varchar(10),tgid integer,"
+        "token varchar(50),uid integer,autologin integer,password varchar(50))"},
+};
+} // namespace
+
+std::span<const SchemaStep> UserTable::schema()
+{
+    return Schema;
+}
+
 bool UserTable::loginWithUsername(const QString &username, const UserModel &user)
 {
     // The secret columns are written empty so the file never holds a secret and keeps its layout.

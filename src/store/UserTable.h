@@ -13,6 +13,9 @@ class UserTable : public DBTable
 public:
     using DBTable::DBTable;
 
+    // How the table came to its present layout, one step per version of the database.
+    [[nodiscard]] static std::span<const SchemaStep> schema();
+
     // The table keeps one row: the same user is updated in place, another replaces it.
     // Returns whether the row is now stored.
     bool loginWithUsername(const QString &username, const UserModel &user);

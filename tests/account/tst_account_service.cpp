@@ -71,6 +71,9 @@ private Q_SLOTS:
     {
         QVERIFY2(!m_keyringHome.isEmpty(), "run through ctest: it starts a private Secret Service first");
         QCoreApplication::setApplicationName(QStringLiteral("ovenda"));
+        // The context was made before the app had its name: its database is made here, where
+        // the app keeps it.
+        QCOMPARE(DBHelper::prepare().kind, DBHelper::Opening::Ready);
         QVERIFY2(m_service.start(), qPrintable(m_service.log()));
         TestEnvironment::useService(m_service.url(), 20000);
     }

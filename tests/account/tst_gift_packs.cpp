@@ -243,6 +243,40 @@ private Q_SLOTS:
         QTRY_COMPARE(log.texts, QStringList{"礼包领取成功，兑换码---LATE-7"});
     }
 
+    // The code is the claimant's: once another user logged in, or the claimant logged out,
+    // nobody is shown it (it stays in the claimant's own list of packs).
+    void aClaimAnsweredAfterTheSessionChangedShowsNothing_data()
+    {
+        QTest::addColumn<bool>("anotherUser");
+        QTest::newRow("another user logged in") << true;
+        QTest::newRow("logged out") << false;
+    }
+
+    void aClaimAnsweredAfterTheSessionChangedShowsNothing()
+    {
+        QFETCH(bool, anotherUser);
+        TempData::setuserdata(player());
+        m_peer->respond(QStringLiteral("getcard"), Response::ok(QJsonObject{{"card", "ALICE-7"}}).heldBack());
+        GetGiftVC vc;
+        open(vc);
+        vc.get(1);
+        QTRY_COMPARE(m_peer->requests.size(), 2);
+        if (anotherUser) {
+            UserModel other;
+            other.username = QStringLiteral("bob");
+            other.token = QStringLiteral("tok-bob");
+            TempData::setuserdata(other);
+        } else {
+            TempData::setuserdata(std::nullopt);
+        }
+        ToastLog log;
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+
+        m_peer->release();
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(log.texts, QStringList());
+    }
+
     void myGiftsAskWithTheSessionUser_data()
     {
         QTest::addColumn<bool>("loggedIn");

@@ -289,6 +289,46 @@ private Q_SLOTS:
         QVERIFY(CredentialStore::shared().readAndWait("xinren").secret.contains("Pw-1"));
     }
 
+    // A reply starts a session only if no other session began or ended since it was sent:
+    // neither B's later login nor a logout is undone by A's late answer.
+    void aLateAnswerAfterTheSessionChangedChangesNothing_data()
+    {
+        QTest::addColumn<bool>("registering");
+        QTest::addColumn<bool>("bobStaysLoggedIn");
+        QTest::newRow("login, then B logged in") << false << true;
+        QTest::newRow("login, then B logged in and out") << false << false;
+        QTest::newRow("registration, then B logged in") << true << true;
+        QTest::newRow("registration, then B logged in and out") << true << false;
+    }
+
+    void aLateAnswerAfterTheSessionChangedChangesNothing()
+    {
+        QFETCH(bool, registering);
+        QFETCH(bool, bobStaysLoggedIn);
+        m_peer->respond(registering ? "register" : "login", Response::ok(userReply("alice", "tok-alice")).heldBack());
+        {
+            LoginVC vc;
+            type(vc, {"alice", "Pw-a", "alice", "Pw-a", "Pw-a"});
+            registering ? vc.registerUser() : vc.login();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        UserHelper::startSession("bob", userReply("bob", "tok-bob"), "Pw-b");
+        if (!bobStaysLoggedIn)
+            UserHelper::endSession();
+        const QStringList rows = userRows();
+        QSignalSpy finished(HttpActivity::instance(), &HttpActivity::exchangeFinished);
+
+        m_peer->release();
+        QTRY_COMPARE(finished.size(), 1);
+
+        const auto session = TempData::getuserdata();
+        QCOMPARE(session.has_value(), bobStaysLoggedIn);
+        if (bobStaysLoggedIn)
+            QCOMPARE(session->token, QString("tok-bob"));
+        QCOMPARE(userRows(), rows);
+        QVERIFY(!CredentialStore::shared().readAndWait("alice").ok);
+    }
+
     void aSecondTapWhileUnansweredSendsNothing()
     {
         LoginVC vc;

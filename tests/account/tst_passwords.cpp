@@ -211,6 +211,68 @@ private Q_SLOTS:
         QCOMPARE(userRows(), row);
     }
 
+    // The service resets the password whether or not the screen stays, so the user is told
+    // in any case; a user who logged in meanwhile is not logged out by it.
+    void theResetIsToldAfterItsScreenHasGone_data()
+    {
+        QTest::addColumn<bool>("someoneLoggedIn");
+        QTest::newRow("nobody logged in") << false;
+        QTest::newRow("another user logged in meanwhile") << true;
+    }
+
+    void theResetIsToldAfterItsScreenHasGone()
+    {
+        QFETCH(bool, someoneLoggedIn);
+        m_peer->respond("get_pwd", Response::ok(QJsonValue::Null).heldBack());
+        {
+            ForgetPsdVC vc;
+            vc.setProperty("accTextField", "xiaoming");
+            vc.contain();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        if (someoneLoggedIn)
+            loginAs("bob", "pw-b", "tok-b");
+        ToastLog shown;
+        m_peer->release();
+        QTRY_COMPARE(shown.texts, QStringList{"密码已找回，请重新登录！"});
+        QCOMPARE(TempData::getuserdata().has_value(), someoneLoggedIn);
+    }
+
+    // The SMS goes out whether or not the screen stays: the shared countdown starts, so a
+    // screen opened next cannot ask again at once.
+    void anAcceptedCodeRequestStartsTheCountdownAfterItsScreenHasGone_data()
+    {
+        QTest::addColumn<bool>("binding");
+        QTest::newRow("recovery") << false;
+        QTest::newRow("binding") << true;
+    }
+
+    void anAcceptedCodeRequestStartsTheCountdownAfterItsScreenHasGone()
+    {
+        QFETCH(bool, binding);
+        m_peer->respond("getVeriCode", Response::ok(QJsonValue::Null).heldBack());
+        if (binding) {
+            loginAs("xiaoming", "pw", "tok-1");
+            BondPhoneVC vc;
+            vc.setProperty("mobileText", "13900139000");
+            vc.getCode();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        } else {
+            ForgetPsdVC vc;
+            vc.getCode();
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        ToastLog shown;
+        m_peer->release();
+        QTRY_COMPARE(shown.texts, QStringList{"短信已发送，请注意查收!"});
+        ManualTicks *ticks = binding ? m_bindingTicks : m_recoveryTicks;
+        QVERIFY(ticks->active);
+        ticks->fire();
+        SmsCountdown &countdown = binding ? SmsCountdown::binding() : SmsCountdown::recovery();
+        QCOMPARE(countdown.title(), QString("59秒"));
+        QVERIFY(!countdown.enabled());
+    }
+
     void refusedResetKeepsTheFields()
     {
         ForgetPsdVC vc;

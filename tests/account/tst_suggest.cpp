@@ -82,6 +82,20 @@ private Q_SLOTS:
         QCOMPARE(log.texts, (QStringList{"提交成功", "请填写联系方式"}));
     }
 
+    // Sent is sent: the success shows after the screen has closed, so nobody submits twice.
+    void theOutcomeIsToldAfterTheScreenHasGone()
+    {
+        m_peer->respond(QStringLiteral("my_jianyi"), Response::ok(QJsonValue::Null).heldBack());
+        {
+            SuggestVC vc;
+            vc.submitSuggest(QStringLiteral("10001"), QString(), QStringLiteral("好玩"));
+            QTRY_COMPARE(m_peer->requests.size(), 1);
+        }
+        ToastLog log;
+        m_peer->release();
+        QTRY_COMPARE(log.texts, QStringList{"提交成功"});
+    }
+
     void roomLeftFollowsTheEnvelopeLimit()
     {
         TempData::setuserdata(player());

@@ -1,11 +1,13 @@
 // Start-up order, the first-start guide, the tabs' navigation stacks, and how screens open
 // others through the navigator.
+#include "HeldCredentialStore.h"
 #include "Launched.h"
 #include "QmlScene.h"
 #include "RecordingSocialBackend.h"
 #include "RefusingPort.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "app/kit/Navigator.h"
 #include "app/shell/AppLaunch.h"
 #include "app/shell/FirstVC.h"
@@ -13,9 +15,11 @@
 #include "main/ProgramPlugins.h"
 #include "service/AppConfig.h"
 #include "store/AppSettings.h"
+#include "store/DBHelper.h"
 #include "store/MemoryCredentialStore.h"
 #include "store/TempData.h"
 #include "store/UserHelper.h"
+#include "store/UserSecrets.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -26,6 +30,8 @@
 #include <QQuickWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <cmath>
 
@@ -180,6 +186,134 @@ private Q_SLOTS:
         QCOMPARE(app.find(QStringLiteral("alertTitle"))->property("text").toString(),
                  QStringLiteral("获取网络数据失败"));
         QCOMPARE(TempData::getuserdata()->username, QStringLiteral("demo")); // kept with its stored token
+    }
+
+    // What start-up found reaches the user with the window: a database it could not use
+    // (kept aside, a fresh one in its place), a keyring that gave no password (the row no
+    // longer logs in), a re-login the service refused (the stored session stays).
+    void whatStartUpFoundIsTold_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("told");
+        QTest::addColumn<bool>("loggedIn");
+        QTest::newRow("database of a newer build")
+            << "newer"
+            << "本机数据来自较新版本的应用，已另存一份，现以空白数据启动" << false;
+        QTest::newRow("damaged database") << "damaged"
+                                          << "本机数据已损坏，已另存一份，现以空白数据启动" << false;
+        QTest::newRow("the keyring lost the password") << "no-secret"
+                                                       << "无法读取登录信息，请重新登录" << false;
+        QTest::newRow("re-login refused") << "refused"
+                                          << "自动登录未成功，仍使用上次的登录" << true;
+    }
+
+    void whatStartUpFoundIsTold()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, told);
+        QFETCH(bool, loggedIn);
+        TestPeer peer;
+        QVERIFY(peer.listen());
+        TestEnvironment::useService(peer.url(), 5000);
+        AppSettings::markOpened();
+        const QJsonObject demo{{"username", "demo"}, {"token", "t-old"}, {"uid", 7}, {"mob", ""}};
+        UserHelper::startSession(QStringLiteral("demo"), demo, QStringLiteral("demo1234"));
+        const QString path = DBHelper::defaultPath();
+        if (situation == "newer") {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            db.setDatabaseName(path);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("pragma user_version=%1").arg(DBHelper::latestVersion() + 1)));
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        } else if (situation == "damaged") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray("not a database at all ").repeated(50));
+        }
+        QFile original(path);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        // The next run; its keyring keeps the password unless it lost it.
+        m_env->restart({.credentials = std::make_unique<MemoryCredentialStore>()});
+        if (situation != "no-secret") {
+            UserModel secrets;
+            secrets.password = QStringLiteral("demo1234");
+            secrets.token = QStringLiteral("t-old");
+            UserSecrets::save(QStringLiteral("demo"), secrets);
+        }
+        peer.respond(QStringLiteral("login"), TestPeer::Response::refused(QStringLiteral("密码错误")));
+        ToastLog shown;
+
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+
+        QCOMPARE(app.launch->steps(), TabSteps);
+        QVERIFY2(shown.texts.contains(told), qPrintable(shown.texts.join('\n')));
+        QCOMPARE(TempData::getuserdata().has_value(), loggedIn);
+        const QString keptAs = m_env->context().database().keptAs;
+        QCOMPARE(!keptAs.isEmpty(), situation == "newer" || situation == "damaged");
+        if (!keptAs.isEmpty()) {
+            QFile kept(keptAs);
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            if (situation == "damaged")
+                QCOMPARE(kept.readAll(), before);
+        }
+    }
+
+    // A keyring that waits for its user to unlock it does not hold the window: the tabs show
+    // at once, and the remembered user is logged in when the keyring answers, unless someone
+    // logged in on the tabs meanwhile.
+    void aLockedKeyringDoesNotHoldTheWindow_data()
+    {
+        QTest::addColumn<bool>("loginOnTheTabsFirst");
+        QTest::newRow("the keyring answers") << false;
+        QTest::newRow("another user logs in before it answers") << true;
+    }
+
+    void aLockedKeyringDoesNotHoldTheWindow()
+    {
+        QFETCH(bool, loginOnTheTabsFirst);
+        const auto peer = acceptingPeerForTheTabs();
+        QVERIFY(peer);
+        UserHelper::startSession(QStringLiteral("demo"), QJsonObject{{"username", "demo"}, {"token", "t-old"}},
+                                 QStringLiteral("demo1234"));
+        auto locked = std::make_unique<HeldCredentialStore>();
+        HeldCredentialStore *keyring = locked.get();
+        m_env->restart({.credentials = std::move(locked)});
+        UserModel secrets;
+        secrets.password = QStringLiteral("demo1234");
+        secrets.token = QStringLiteral("t-old");
+        UserSecrets::save(QStringLiteral("demo"), secrets);
+        peer->respond(QStringLiteral("login"),
+                      TestPeer::Response::ok(QJsonObject{{"username", "demo"}, {"token", "t-new"}}));
+
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+
+        QCOMPARE(app.launch->steps(), TabSteps);
+        QVERIFY(app.window()->isVisible());
+        QVERIFY(app.mainView());
+        QCOMPARE(keyring->heldReads(), 1);
+        QVERIFY(!TempData::getuserdata());
+        if (loginOnTheTabsFirst)
+            UserHelper::startSession(QStringLiteral("other"), QJsonObject{{"username", "other"}, {"token", "t-o"}},
+                                     QStringLiteral("pw"));
+        QCOMPARE(peer->apis().count(QStringLiteral("login")), 0);
+
+        keyring->release();
+        if (loginOnTheTabsFirst) {
+            QVERIFY(peer->nothingMoreArrives());
+            QCOMPARE(peer->apis().count(QStringLiteral("login")), 0);
+            QCOMPARE(TempData::getuserdata()->username, QStringLiteral("other"));
+        } else {
+            QTRY_COMPARE(TempData::getuserdata().value_or(UserModel()).token, QStringLiteral("t-new"));
+            QCOMPARE(peer->apis().count(QStringLiteral("login")), 1);
+            QCOMPARE(peer->first(QStringLiteral("login")).value(QStringLiteral("password")),
+                     QStringLiteral("demo1234"));
+        }
     }
 
     void guidePagesAndStartButton_data()

@@ -25,6 +25,7 @@ private Q_SLOTS:
     {
         QVERIFY2(!m_keyringHome.isEmpty(), "run through ctest: it starts a private Secret Service first");
         QCoreApplication::setApplicationName("ovenda");
+        m_env.restart(); // the app's start, with its name: its database is where the app keeps it
         QVERIFY(m_peer.listen());
         TestEnvironment::useService(m_peer.url());
     }

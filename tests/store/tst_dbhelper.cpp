@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "RawRows.h"
 #include "store/DBHelper.h"
+#include "store/DownloadTable.h"
 #include "store/MessageTable.h"
 #include "store/PlayedH5Games.h"
 #include "store/ReminderTable.h"
@@ -27,6 +28,47 @@ UserModel user(int uid, const QString &mob = QStringLiteral("13800138000"))
     u.uid = uid;
     u.password = QStringLiteral("password-%1").arg(uid);
     return u;
+}
+
+// A database file made by the first release, which kept no schema version, with a row in
+// every table.
+QString firstReleaseFile()
+{
+    return qEnvironmentVariable("OVENDA_SOURCE_DIR") + QStringLiteral("/tests/store/fixtures/zbkbox-1.0.db");
+}
+
+// Every row of every table, read over a connection of its own.
+QStringList everyRow(const QString &path)
+{
+    QStringList rows;
+    for (const QString &table : rawRows(path, "select name from sqlite_master where type='table' order by name")) {
+        for (const QString &row : rawRows(path, "select * from " + table))
+            rows.append(table + ": " + row);
+    }
+    return rows;
+}
+
+QStringList versionOf(const QString &path)
+{
+    return rawRows(path, QStringLiteral("pragma user_version"));
+}
+
+bool writeRaw(const QString &path, const QString &statement)
+{
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw-write"));
+        db.setDatabaseName(path);
+        ok = db.open() && QSqlQuery(db).exec(statement);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("raw-write"));
+    return ok;
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 const QString UserColumns = QStringLiteral("select username,mob,tgid,token,uid,autologin,password from user");
@@ -71,10 +113,103 @@ private Q_SLOTS:
             "user|CREATE TABLE user(username varchar(20) primary key,mob varchar(10),tgid integer,token "
             "varchar(50),uid integer,autologin integer,password varchar(50))",
         };
+        QCOMPARE(versionOf(m_path), QStringList{QString::number(DBHelper::latestVersion())});
         QCOMPARE(
             rawRows(m_path,
                     "select name,sql from sqlite_master where type='table' and name<>'sqlite_sequence' order by name"),
             expected);
+    }
+
+    // A file of the first release is brought up to date once, at start, with every row kept
+    // and readable through the table classes; the next start finds nothing to do.
+    void aFileOfTheFirstReleaseIsUpgradedWithItsRows()
+    {
+        QVERIFY(QFile::copy(firstReleaseFile(), m_path));
+        QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner));
+        const QStringList rows = everyRow(m_path);
+        QCOMPARE(rows.size(), 12); // with sqlite_sequence's
+        QCOMPARE(versionOf(m_path), QStringList{"0"});
+
+        QCOMPARE(DBHelper::prepare(m_path).kind, DBHelper::Opening::Ready);
+
+        QCOMPARE(versionOf(m_path), QStringList{QString::number(DBHelper::latestVersion())});
+        QCOMPARE(everyRow(m_path), rows);
+        {
+            DBHelper db(m_path);
+            const std::optional<UserModel> remembered = UserTable(db).remembered();
+            QVERIFY(remembered);
+            QCOMPARE(remembered->username, QString("xiaoming"));
+            QCOMPARE(remembered->autologin, 1);
+            QCOMPARE(SearchTexts(db).getSearchTexts(), (QStringList{"snake", "三国"}));
+            QCOMPARE(PlayedH5Games(db).getH5Game().value(0).title, QString("贪吃蛇"));
+            QCOMPARE(MessageTable(db).getallmsg().value(0).content, QString("欢迎使用"));
+            QCOMPARE(ReminderTable(db).getReminders().value(0).gamename, QString("三国志"));
+            QCOMPARE(StoredReplies(db).storedReply("api=gamelist&page=1&plat_id=2")->storedAt, 1700000100);
+            const QList<StoredDownload> downloads = DownloadTable(db).getDownloads();
+            QCOMPARE(downloads.size(), 1);
+            QCOMPARE(downloads.first().total, 1048576);
+            QVERIFY(downloads.first().done);
+        }
+
+        LogCapture log;
+        const QByteArray upgraded = bytesOf(m_path);
+        QCOMPARE(DBHelper::prepare(m_path).kind, DBHelper::Opening::Ready);
+        QCOMPARE(log.messages(), QStringList());
+        QCOMPARE(bytesOf(m_path), upgraded);
+    }
+
+    // A file this build cannot use is kept aside as it was, never deleted, and a fresh one
+    // takes its place, so the app starts either way.
+    void aFileItCannotUseIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("written by a newer build") << "newer" << int(DBHelper::Opening::KeptAsideNewer);
+        QTest::newRow("not a database") << "garbage" << int(DBHelper::Opening::KeptAsideDamaged);
+        QTest::newRow("damaged inside") << "damaged" << int(DBHelper::Opening::KeptAsideDamaged);
+    }
+
+    void aFileItCannotUseIsKeptAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, outcome);
+        if (kind == "garbage") {
+            QFile file(m_path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(QByteArray("PK\x03\x04 this is a zip archive, not a database ").repeated(20));
+        } else {
+            QVERIFY(QFile::copy(firstReleaseFile(), m_path));
+            QVERIFY(QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner));
+            if (kind == "newer") {
+                QVERIFY(writeRaw(m_path, QStringLiteral("pragma user_version=%1").arg(DBHelper::latestVersion() + 1)));
+            } else {
+                // The page after the header page is overwritten: the header still reads.
+                QFile file(m_path);
+                QVERIFY(file.open(QIODevice::ReadWrite));
+                QVERIFY(file.seek(4096));
+                file.write(QByteArray(4096, '\xa5'));
+            }
+        }
+        const QByteArray original = bytesOf(m_path);
+        LogCapture log;
+
+        const DBHelper::Opening opening = DBHelper::prepare(m_path);
+
+        QCOMPARE(int(opening.kind), outcome);
+        QVERIFY2(opening.keptAs.startsWith(m_path + "."), qPrintable(opening.keptAs));
+        QCOMPARE(bytesOf(opening.keptAs), original);
+        QVERIFY2(log.contains("kept as"), qPrintable(log.messages().join('\n')));
+        // In its place, a file of this build's version that holds nothing yet.
+        QCOMPARE(versionOf(m_path), QStringList{QString::number(DBHelper::latestVersion())});
+        QCOMPARE(rawRows(m_path, "select count(*) from user"), QStringList{"0"});
+        {
+            DBHelper db(m_path);
+            QVERIFY(UserTable(db).loginWithUsername("demo", user(1)));
+        }
+        // The next start uses the new file and leaves the one kept aside as it is.
+        QCOMPARE(DBHelper::prepare(m_path).kind, DBHelper::Opening::Ready);
+        QCOMPARE(rawRows(m_path, "select username from user"), QStringList{"demo"});
+        QCOMPARE(bytesOf(opening.keptAs), original);
     }
 
     void storedRepliesKeepTheMostRecentOnly()

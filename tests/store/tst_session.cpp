@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
+#include "ToastLog.h"
 #include "UserRows.h"
 #include "store/DBHelper.h"
 #include "store/KeychainCredentialStore.h"
@@ -207,9 +208,10 @@ private Q_SLOTS:
         QCOMPARE(m_peer.requests.first().value("password"), Password);
     }
 
-    // No Secret Service reachable: the name is remembered, nothing is kept in clear instead,
-    // no re-login is sent, and the log says why.
-    void withoutAKeychainNothingIsKeptInClear()
+    // No Secret Service reachable: the name is remembered but no longer logs in at start-up
+    // (no automatic login without a secret), nothing is kept in clear instead, and the user is
+    // told once, not at every login.
+    void aSecretThatCannotBeSavedIsToldOnce()
     {
         const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
         const bool hadBus = qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS");
@@ -222,16 +224,56 @@ private Q_SLOTS:
         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + m_env.home().toUtf8() + "/no-such-bus");
         CredentialStore::setShared(std::make_unique<KeychainCredentialStore>());
         LogCapture log;
+        ToastLog shown;
 
-        rememberFromEarlierRun();
-        QTRY_VERIFY2(log.contains("is not kept"), qPrintable(log.messages().join('\n')));
-        QCOMPARE(UserHelper::restoreSession(), Restore::SecretsMissing);
-        QVERIFY2(log.contains("not logging demo in again"), qPrintable(log.messages().join('\n')));
+        UserHelper::startSession("demo", userReply("demo", StoredToken, "13800138000", 7), Password);
+        QTRY_COMPARE(shown.texts, QStringList{"无法保存登录信息，下次需要重新登录"});
+        QCOMPARE(userRows(), QStringList{"demo|13800138000|8999||7|0|"});
+        QCOMPARE(TempData::getuserdata()->token, StoredToken); // this run stays logged in
 
+        UserHelper::startSession("demo", userReply("demo", NewToken, "13800138000", 7), Password);
+        QTRY_COMPARE(log.messages().filter("is not kept").size(), 2);
+        QCOMPARE(shown.texts.size(), 1);
+        QCOMPARE(userRows(), QStringList{"demo|13800138000|8999||7|0|"});
+
+        TempData::setuserdata(std::nullopt); // as in a new process
+        QCOMPARE(UserHelper::restoreSession(), Restore::LoggedOut);
         QVERIFY(m_peer.requests.isEmpty());
-        QVERIFY(!TempData::getuserdata());
         QCOMPARE(UserHelper::rememberedUsername(), QString("demo"));
         QCOMPARE(filesHoldingSecrets(), QStringList());
+    }
+
+    // A remembered user whose secret cannot be read back is not logged in; its row stops
+    // logging in, and what that means is told once.
+    void aSecretThatCannotBeReadIsToldOnce_data()
+    {
+        QTest::addColumn<QString>("entry"); // null: no entry at all
+        QTest::newRow("no entry") << QString();
+        QTest::newRow("an entry without a password") << QStringLiteral("{\"token\":\"t\"}");
+        QTest::newRow("an entry that is not JSON") << QStringLiteral("Pw-7Qx9zK");
+    }
+
+    void aSecretThatCannotBeReadIsToldOnce()
+    {
+        QFETCH(QString, entry);
+        rememberFromEarlierRun();
+        // The next run's keyring has lost the entry, or holds something else under it.
+        m_env.restart({.credentials = std::make_unique<MemoryCredentialStore>()});
+        if (!entry.isNull())
+            CredentialStore::shared().write("demo", entry, {});
+        ToastLog shown;
+
+        const Restore outcome = UserHelper::restoreSession();
+        QCOMPARE(outcome, Restore::SecretsMissing);
+        QVERIFY(m_peer.nothingMoreArrives());
+        QVERIFY(m_peer.requests.isEmpty());
+        QVERIFY(!TempData::getuserdata());
+        QCOMPARE(userRows(), QStringList{"demo|13800138000|8999||7|0|"});
+
+        UserHelper::tell(outcome);
+        UserHelper::tell(outcome);
+        QCOMPARE(shown.texts, QStringList{"无法读取登录信息，请重新登录"});
+        QCOMPARE(UserHelper::restoreSession(), Restore::LoggedOut);
     }
 
     // A data file that is not a database: the app starts with nobody remembered, keeps the

@@ -438,7 +438,6 @@ void FileDownload::abandon(const QString &message)
 void FileDownload::save()
 {
     DBHelper database;
-    database.inittables();
     DownloadTable(database).saveDownload(m_record);
 }
 

@@ -34,7 +34,6 @@ void FileDownloads::loadStored()
     if (std::exchange(m_loaded, true))
         return;
     DBHelper database;
-    database.inittables();
     DownloadTable table(database);
     for (const StoredDownload &record : table.getDownloads()) {
         if (record.done && !QFileInfo::exists(record.file))

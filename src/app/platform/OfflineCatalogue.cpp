@@ -23,14 +23,12 @@ OfflineCatalogue *OfflineCatalogue::shared()
 void OfflineCatalogue::keep(const QString &key, const QByteArray &body)
 {
     DBHelper database;
-    database.inittables(); // in case the file went away since start-up
     StoredReplies(database).keepReply(key, body, m_clock->currentSecsSinceEpoch());
 }
 
 std::optional<QByteArray> OfflineCatalogue::recall(const QString &key)
 {
     DBHelper database;
-    database.inittables();
     const std::optional<StoredReply> stored = StoredReplies(database).storedReply(key);
     database.close();
     if (!stored) {

@@ -8,7 +8,8 @@ AppContext::AppContext()
 }
 
 AppContext::AppContext(Options options)
-    : m_clock(options.clock ? options.clock : Clock::system())
+    : m_database(DBHelper::prepare())
+    , m_clock(options.clock ? options.clock : Clock::system())
     , m_reminders(m_clock)
     , m_offline(m_clock)
     , m_downloads(options.downloadFolder)

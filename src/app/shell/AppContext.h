@@ -12,13 +12,14 @@
 #include "service/Installed.h"
 #include "service/UserFeedback.h"
 #include "store/CredentialStore.h"
+#include "store/DBHelper.h"
 #include "store/TempData.h"
 
 #include <memory>
 
 // Everything the running application shares, built in one place (the program's main, or a
 // test for itself) and handed to what needs it: the configuration, what the user is shown,
-// the network, the stored secrets, the session, the clock, the WeChat and QQ back end, the
+// the network, the stored secrets, the database, the session, the clock, the WeChat and QQ back end, the
 // opening reminders, the two SMS-code countdowns, the catalogue as last seen and the app's own
 // downloads. For as long as it lives, the static
 // names the screens call (`ToolClass::showMessage`, `TempData::getuserdata`,
@@ -50,6 +51,8 @@ public:
     AppContext &operator=(const AppContext &) = delete;
 
     [[nodiscard]] const AppConfig &config() const { return AppConfig::current(); }
+    // What start-up found in the app's database, which it brought up to date first of all.
+    [[nodiscard]] const DBHelper::Opening &database() const { return m_database; }
     [[nodiscard]] ToolClass &feedback() { return m_feedback; }
     [[nodiscard]] TempData &session() { return m_session; }
     [[nodiscard]] HttpActivity &activity() { return m_activity; }
@@ -62,6 +65,7 @@ public:
     [[nodiscard]] FileDownloads &downloads() { return m_downloads; }
 
 private:
+    DBHelper::Opening m_database;
     Clock *m_clock;
     ToolClass m_feedback;
     TempData m_session;

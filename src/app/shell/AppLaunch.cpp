@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "WindowPlacement.h"
+#include "app/platform/ToolClass.h"
 #include "app/social/WXApi.h"
 #include "store/AppSettings.h"
 #include "store/UserHelper.h"
@@ -23,9 +24,9 @@ AppLaunch::~AppLaunch() = default;
 
 bool AppLaunch::run()
 {
-    // Restoring opens the database, creates missing tables, reads the remembered user and
-    // its secrets and sends its re-login, whose reply is awaited only once the window has
-    // loaded: the server's work and the window's loading overlap.
+    // Restoring reads the remembered user, asks the keyring for its secrets and sends its
+    // re-login, whose reply is awaited only once the window has loaded: the server's work and
+    // the window's loading overlap. A keyring that has not answered by then is not waited for.
     UserHelper::PendingRestore restoring = UserHelper::beginRestore();
     reach(QStringLiteral("restore"));
 
@@ -45,7 +46,9 @@ bool AppLaunch::run()
     m_window->setProperty("showGuide", firstOpen);
     reach(firstOpen ? QStringLiteral("guide") : QStringLiteral("tabs"));
 
-    restoring.finish();
+    // The context brought the database up to date; a file it could not use was kept aside.
+    tellDatabase(m_context.database());
+    UserHelper::tell(restoring.finish());
     reach(QStringLiteral("session"));
 
     WXApi::registerApp(m_context.config().wxAppId);
@@ -55,6 +58,23 @@ bool AppLaunch::run()
     m_window->show();
     reach(QStringLiteral("show"));
     return true;
+}
+
+void AppLaunch::tellDatabase(const DBHelper::Opening &database)
+{
+    switch (database.kind) {
+    case DBHelper::Opening::KeptAsideNewer:
+        ToolClass::showMessage(tr("本机数据来自较新版本的应用，已另存一份，现以空白数据启动"));
+        break;
+    case DBHelper::Opening::KeptAsideDamaged:
+        ToolClass::showMessage(tr("本机数据已损坏，已另存一份，现以空白数据启动"));
+        break;
+    case DBHelper::Opening::Unusable:
+        ToolClass::showMessage(tr("无法写入本机数据，记录将不会保存"));
+        break;
+    case DBHelper::Opening::Ready:
+        break;
+    }
 }
 
 void AppLaunch::reach(const QString &step)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/DBHelper.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
@@ -14,8 +16,9 @@ class QQmlApplicationEngine;
 
 // Start-up, in order: create the window (`window`, a Main given the program's screens),
 // pick its root (the guide on the first start, the tabs otherwise), prepare the database
-// and restore the session (a remembered user is logged in again, synchronously), register
-// with WeChat, and only then show the window, where and as large as the user left it.
+// and restore the session (a remembered user is logged in again, synchronously once the
+// keyring has answered; a keyring that has not is not waited for), tell what went wrong,
+// register with WeChat, and only then show the window, where and as large as the user left it.
 class AppLaunch : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,7 @@ Q_SIGNALS:
 
 private:
     void reach(const QString &step);
+    static void tellDatabase(const DBHelper::Opening &database);
 
     AppContext &m_context;
     QQmlApplicationEngine *m_engine;

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>AppLaunch</name>
+    <message>
+        <source>本机数据来自较新版本的应用，已另存一份，现以空白数据启动</source>
+        <translation>The data on this device comes from a newer version of the app. It has been set aside and the app starts with empty data.</translation>
+    </message>
+    <message>
+        <source>本机数据已损坏，已另存一份，现以空白数据启动</source>
+        <translation>The data on this device is damaged. It has been set aside and the app starts with empty data.</translation>
+    </message>
+    <message>
+        <source>无法写入本机数据，记录将不会保存</source>
+        <translation>The app cannot write its data on this device; nothing will be saved.</translation>
+    </message>
+</context>
+<context>
     <name>BannerCarousel</name>
     <message>
         <source>横幅 %1/%2</source>
@@ -1012,6 +1027,24 @@ Thank you!</translation>
     <message>
         <source>下次更新</source>
         <translation>Later</translation>
+    </message>
+</context>
+<context>
+    <name>UserHelper</name>
+    <message>
+        <source>自动登录未成功，仍使用上次的登录</source>
+        <translation>Automatic login did not succeed; you stay logged in from last time.</translation>
+    </message>
+</context>
+<context>
+    <name>UserSecrets</name>
+    <message>
+        <source>无法保存登录信息，下次需要重新登录</source>
+        <translation>Your login could not be saved; you will need to log in again next time.</translation>
+    </message>
+    <message>
+        <source>无法读取登录信息，请重新登录</source>
+        <translation>Your saved login could not be read; please log in again.</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="zh_CN">
 <context>
+    <name>AppLaunch</name>
+    <message>
+        <source>本机数据来自较新版本的应用，已另存一份，现以空白数据启动</source>
+        <translation>本機資料來自較新版本的應用程式，已另存一份，現以空白資料啟動</translation>
+    </message>
+    <message>
+        <source>本机数据已损坏，已另存一份，现以空白数据启动</source>
+        <translation>本機資料已損壞，已另存一份，現以空白資料啟動</translation>
+    </message>
+    <message>
+        <source>无法写入本机数据，记录将不会保存</source>
+        <translation>無法寫入本機資料，紀錄將不會儲存</translation>
+    </message>
+</context>
+<context>
     <name>BannerCarousel</name>
     <message>
         <source>横幅 %1/%2</source>
@@ -1012,6 +1027,24 @@
     <message>
         <source>下次更新</source>
         <translation>下次更新</translation>
+    </message>
+</context>
+<context>
+    <name>UserHelper</name>
+    <message>
+        <source>自动登录未成功，仍使用上次的登录</source>
+        <translation>自動登入未成功，仍使用上次的登入</translation>
+    </message>
+</context>
+<context>
+    <name>UserSecrets</name>
+    <message>
+        <source>无法保存登录信息，下次需要重新登录</source>
+        <translation>無法儲存登入資訊，下次需要重新登入</translation>
+    </message>
+    <message>
+        <source>无法读取登录信息，请重新登录</source>
+        <translation>無法讀取登入資訊，請重新登入</translation>
     </message>
 </context>
 </TS>
