@@ -297,12 +297,7 @@ bool ServiceDatabase::isEmpty()
 
 QSqlQuery ServiceDatabase::run(const QString &sql, const QVariantList &values, bool *ok)
 {
-    // A statement failed outside a transaction last time: the connection may be gone (a
-    // restarted database server), and is opened again if so.
-    if (m_suspect && m_depth == 0) {
-        m_suspect = false;
-        (void)reachable();
-    }
+    reopenIfSuspect();
     QSqlQuery query(m_db);
     bool done = false;
     if (values.isEmpty()) {
@@ -349,8 +344,19 @@ QVariant ServiceDatabase::scalar(const QString &sql, const QVariantList &values)
     return query.next() ? query.value(0) : QVariant();
 }
 
+// A statement failed outside a transaction last time: the connection may be gone (a
+// restarted database server), and is opened again if so.
+void ServiceDatabase::reopenIfSuspect()
+{
+    if (m_suspect && m_depth == 0) {
+        m_suspect = false;
+        (void)reachable();
+    }
+}
+
 bool ServiceDatabase::transaction()
 {
+    reopenIfSuspect(); // a BEGIN on a connection the server dropped would fail as well
     if (m_depth++ > 0)
         return true;
     m_rollbackOnly = false;

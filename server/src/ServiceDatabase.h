@@ -92,6 +92,7 @@ private:
     QString dropEverything();
     bool execute(const QString &sql);
     // A statement failed: throws once requests are served, unless the data refused it.
+    void reopenIfSuspect();
     void failed(const QSqlError &error, bool inTransaction);
     // A migration statement with the column types of this back end in place of {id}, {int} and {blob}.
     QString dialect(const char *statement) const;
