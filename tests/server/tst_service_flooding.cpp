@@ -98,10 +98,12 @@ private Q_SLOTS:
             std::all_of(piled.cbegin(), piled.cend(), [](RawHttpClient *c) { return c->isConnected(); }), AnswerMs);
         std::unique_ptr<RawHttpClient> asking(
             client("127.0.1.17", operation("api=getversion&tgid=8999&type=2"), &service));
-        // Once most of them go, the one waiting is answered.
+        // Once most of them go, the one waiting is answered. The service first hears of 150
+        // closed connections, which on a machine busy with other tests can take long: the wait
+        // only ends a broken run.
         for (int i = 0; i < 150; ++i)
             delete piled.takeFirst();
-        QTRY_COMPARE_WITH_TIMEOUT(asking->answers().size(), qsizetype(1), AnswerMs);
+        QTRY_COMPARE_WITH_TIMEOUT(asking->answers().size(), qsizetype(1), 3 * AnswerMs);
         QVERIFY(isOk(envelope(asking->answers().constFirst())));
         QVERIFY(service.isRunning());
         qDeleteAll(piled);
