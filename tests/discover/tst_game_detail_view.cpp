@@ -111,7 +111,8 @@ private Q_SLOTS:
         ServerController::getVersion(nullptr, {}, {});
         QTRY_VERIFY(!bar->isVisible());
         QCOMPARE(bar->height(), 0.0);
-        QCOMPARE(m_peer->apis(), QStringList({"gameinfo", "cardlist", "getversion", "gameinfo", "cardlist"}));
+        // The page asks again for both parts; the second may still be on its way when the bar goes.
+        QTRY_COMPARE(m_peer->apis(), QStringList({"gameinfo", "cardlist", "getversion", "gameinfo", "cardlist"}));
     }
 
     void longDescriptionPushesEverythingDown()
