@@ -69,4 +69,11 @@ Rectangle {
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
     }
+
+    UnreachablePage {
+        y: searchBar.height
+        width: page.width
+        height: page.height - y
+        shownFrom: vc.shownFrom
+    }
 }

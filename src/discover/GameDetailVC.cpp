@@ -36,9 +36,11 @@ void GameDetailVC::viewDidLoad()
 void GameDetailVC::getGameInfo()
 {
     qCDebug(lcGameDetail).noquote() << QStringLiteral("gid %1").arg(m_gid);
+    m_shownFrom->awaitReply([this] { return !m_built; });
     ServerController::getGameInfo(
         orEmpty(m_gid), orEmpty(m_gameid), CatalogueCodes::MobilePlatform, this,
         [this](const QJsonValue &reply) {
+            m_shownFrom->stopAwaiting();
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             const QJsonValue data = Reply::data(reply);
@@ -59,9 +61,11 @@ void GameDetailVC::getGameInfo()
 
 void GameDetailVC::getGift()
 {
+    m_shownFrom->awaitReply([this] { return !m_built; });
     ServerController::getGiftList(
         CatalogueCodes::MobilePlatform, m_gameModel->gameid, QStringLiteral(""), 0, this,
         [this](const QJsonValue &reply) {
+            m_shownFrom->stopAwaiting();
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             m_shownFrom->addReplyBeingRead();

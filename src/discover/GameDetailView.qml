@@ -232,4 +232,9 @@ Rectangle {
             }
         }
     }
+
+    UnreachablePage {
+        anchors.fill: parent
+        shownFrom: vc.shownFrom
+    }
 }

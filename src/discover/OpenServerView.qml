@@ -150,4 +150,11 @@ Rectangle {
         onRefreshRequested: vc.headerRefresh()
         onLoadMoreRequested: vc.footerRefresh()
     }
+
+    UnreachablePage {
+        y: dayBar.y + dayBar.height
+        width: parent.width
+        height: parent.height - y
+        shownFrom: vc.shownFrom
+    }
 }

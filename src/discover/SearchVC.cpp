@@ -57,9 +57,11 @@ void SearchVC::viewDidLoad()
 
 void SearchVC::getHotGame()
 {
+    m_hotFrom->awaitReply([this] { return m_hotAry->rowCount() == 0; });
     ServerController::getHotGame(
         CatalogueCodes::MobilePlatform, this,
         [this](const QJsonValue &reply) {
+            m_hotFrom->stopAwaiting();
             if (Reply::isOk(reply) && !hasNoData(reply)) {
                 m_hotAry->clear(); // asked again once the service is back
                 m_hotAry->appendFromJson<GameModel>(Reply::data(reply));

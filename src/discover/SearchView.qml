@@ -159,6 +159,13 @@ Rectangle {
         onLoadMoreRequested: vc.footerRefresh()
     }
 
+    UnreachablePage {
+        y: search.contentTop
+        width: parent.width
+        height: parent.height - y
+        shownFrom: vc.shownFrom
+    }
+
     // Taps below the top bar beside the history panel close it, as they close the keyboard.
     MouseArea {
         y: topBar.height

@@ -60,6 +60,14 @@ QList<GalleryScene> shellScenes()
 }
 
 // Plays the first few H5 games of the list into the history, as the rows' "开始" would.
+// Every request from here on finds nothing listening.
+void loseTheService()
+{
+    AppConfig config = AppConfig::current();
+    config.serviceUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
+    AppConfig::setCurrent(config);
+}
+
 void rememberPlayed(QObject *home, int count)
 {
     auto *list = home->property("h5Ary").value<QAbstractItemModel *>();
@@ -130,13 +138,21 @@ QList<GalleryScene> homeScenes()
         offline.screen = screen;
         offline.prepare = [](const GalleryStage &stage) {
             // The first page and banners are kept by now; the pull-down finds no service.
-            AppConfig config = AppConfig::current();
-            config.serviceUrl = QUrl(QStringLiteral("http://127.0.0.1:9"));
-            AppConfig::setCurrent(config);
+            loseTheService();
             QMetaObject::invokeMethod(stage.screen(QStringLiteral("homeView")), "headerRefresh");
         };
         offline.settleMs = 1200;
         scenes.append(offline);
+
+        GalleryScene unreachable{QStringLiteral("home-unreachable-") + size,
+                                 QStringLiteral("Home: H5dov, never seen, the service gone (%1)").arg(size)};
+        unreachable.screen = screen;
+        unreachable.prepare = [](const GalleryStage &stage) {
+            loseTheService();
+            QMetaObject::invokeMethod(stage.screen(QStringLiteral("homeView")), "changeSegment", Q_ARG(int, 1));
+        };
+        unreachable.settleMs = 2600; // past the toast's fade: what lasts
+        scenes.append(unreachable);
     }
     GalleryScene downloading{QStringLiteral("home-downloading"),
                              QStringLiteral("Home: the second game downloading, at 40 %")};

@@ -23,9 +23,11 @@ void H5GameDetailVC::viewDidLoad()
 
 void H5GameDetailVC::getGameInfo()
 {
+    m_shownFrom->awaitReply([this] { return !m_built; });
     ServerController::getGameInfo(
         m_gid.isNull() ? QStringLiteral("") : m_gid, m_gameid, CatalogueCodes::H5Platform, this,
         [this](const QJsonValue &reply) {
+            m_shownFrom->stopAwaiting();
             if (!Reply::acceptOrShowMessage(reply))
                 return;
             m_shownFrom->showReplyBeingRead();
@@ -39,9 +41,11 @@ void H5GameDetailVC::getGameInfo()
 
 void H5GameDetailVC::getHotGame()
 {
+    m_shownFrom->awaitReply([this] { return !m_built; });
     ServerController::getHotGame(
         CatalogueCodes::H5Platform, this,
         [this](const QJsonValue &reply) {
+            m_shownFrom->stopAwaiting();
             if (!Reply::isOk(reply))
                 return; // a refused grid is not reported
             m_shownFrom->addReplyBeingRead();

@@ -145,4 +145,9 @@ Rectangle {
             }
         }
     }
+
+    UnreachablePage {
+        anchors.fill: parent
+        shownFrom: vc.shownFrom
+    }
 }

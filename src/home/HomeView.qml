@@ -195,6 +195,13 @@ Rectangle {
         onLoadMoreRequested: vc.footerRefresh()
     }
 
+    UnreachablePage {
+        y: segmentBar.y + segmentBar.height
+        width: parent.width
+        height: parent.height - y
+        shownFrom: vc.shownFrom
+    }
+
     // The share panel and the update prompt are made the first time they show, not at
     // start-up; the panel is then kept, so it can slide away when closed.
     Loader {

@@ -59,6 +59,20 @@ class HomeViewTest : public QObject
         return top;
     }
 
+    // Only what the calling test loads is stored.
+    static bool forgetStoredReplies()
+    {
+        bool wiped = false;
+        {
+            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wipe"));
+            file.setDatabaseName(DBHelper::defaultPath());
+            wiped = file.open() && QSqlQuery(file).exec(QStringLiteral("DELETE FROM storedreply"));
+            file.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("wipe"));
+        return wiped;
+    }
+
     static Navigator *navigatorOf(const QmlScene &scene)
     {
         return scene.root()->property("navigator").value<Navigator *>();
@@ -156,15 +170,7 @@ private Q_SLOTS:
     // the list's fresh rows come, which the list asks for by itself once the service answers.
     void theOfflineBarFollowsTheListShown()
     {
-        {
-            // Only what this test loads is stored: no H5 page kept by another test.
-            QSqlDatabase file = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("wipe"));
-            file.setDatabaseName(DBHelper::defaultPath());
-            QVERIFY(file.open());
-            QVERIFY(QSqlQuery(file).exec(QStringLiteral("DELETE FROM storedreply")));
-            file.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("wipe"));
+        QVERIFY(forgetStoredReplies()); // no H5 page kept by another test
         QmlScene scene(&m_engine);
         QVERIFY(scene.load(Home));
         QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3); // kept now
@@ -208,6 +214,53 @@ private Q_SLOTS:
         QTRY_VERIFY(!bar->isVisible());
         QCOMPARE(geometry(scene, QStringLiteral("gameList")).top(), 64.0 + 50);
         QVERIFY(text->property("text").toString().isEmpty());
+    }
+
+    // With nothing stored and nothing answering, the lists' place says so, and stays saying it
+    // however many requests fail, instead of a white page behind a two-second toast; "重试"
+    // asks again, and so does the service answering anything else.
+    void anUnreachableServiceWithNothingStoredLeavesALastingPage()
+    {
+        QVERIFY(forgetStoredReplies());
+        RefusingPort refusing;
+        TestEnvironment::useService(refusing.url(), 2000);
+        const auto online = qScopeGuard([this] { TestEnvironment::useService(m_peer.url(), 2000); });
+        QmlScene scene(&m_engine);
+        QVERIFY(scene.load(Home));
+        QQuickItem *page = scene.find(QStringLiteral("unreachablePage"));
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        QCOMPARE(geometry(scene, QStringLiteral("unreachablePage")), QRectF(0, 64 + 50, 375, 667 - 64 - 50));
+        QCOMPARE(scene.find(QStringLiteral("unreachableText"))->property("text").toString(),
+                 QStringLiteral("无法连接到服务器"));
+        const QRectF retry = geometry(scene, QStringLiteral("retryButton"));
+        QVERIFY(qAbs(retry.center().x() - 375.0 / 2) <= 0.5); // centred, to the pixel
+        QVERIFY(retry.top() > 114 && retry.bottom() < 667);
+        // The other catalogue failed the same way; a further failure leaves the page standing.
+        QObject *vc = scene.root()->property("vc").value<QObject *>();
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 1));
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0);
+        QTRY_VERIFY(page->isVisible());
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 0));
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0);
+        QVERIFY(page->isVisible());
+
+        TestEnvironment::useService(m_peer.url(), 2000);
+        scene.click(scene.find(QStringLiteral("retryButton")));
+        QTRY_VERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
+        QVERIFY(!page->isVisible());
+        // The service answered, so the other catalogue asked again by itself.
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 1));
+        QTRY_VERIFY(!scene.findAll(QStringLiteral("h5Row")).isEmpty());
+        QVERIFY(!page->isVisible());
+
+        // Gone again, with rows shown: the rows stay, under no page.
+        QMetaObject::invokeMethod(vc, "changeSegment", Q_ARG(int, 0));
+        TestEnvironment::useService(refusing.url(), 2000);
+        QMetaObject::invokeMethod(vc, "headerRefresh");
+        QTRY_COMPARE(m_env.context().activity().inFlight(), 0);
+        QVERIFY(!page->isVisible());
+        QVERIFY(scene.findAll(QStringLiteral("gameRow")).size() >= 3);
     }
 
     void sharePanelSlidesUpOverTheDimmedScreen()

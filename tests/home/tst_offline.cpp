@@ -12,6 +12,7 @@
 #include "discover/GameDetailVC.h"
 #include "discover/OpenServerVC.h"
 #include "discover/SearchVC.h"
+#include "home/H5GameDetailVC.h"
 #include "home/HomeVC.h"
 #include "service/HTTP.h"
 #include "service/ServerController.h"
@@ -392,9 +393,11 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("now");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("notice");
-        QTest::newRow("the same day") << keptAt() + 12 * 3600 << QStringList({"开服1", "开服2"}) << KeptAtNotice;
-        QTest::newRow("the next day") << keptAt() + 16 * 3600 << QStringList() << QString();
-        QTest::newRow("a week later") << keptAt() + 7 * 24 * 3600 << QStringList() << QString();
+        QTest::addColumn<bool>("unreachable"); // nothing stood in for the failed request
+        QTest::newRow("the same day") << keptAt() + 12 * 3600 << QStringList({"开服1", "开服2"}) << KeptAtNotice
+                                      << false;
+        QTest::newRow("the next day") << keptAt() + 16 * 3600 << QStringList() << QString() << true;
+        QTest::newRow("a week later") << keptAt() + 7 * 24 * 3600 << QStringList() << QString() << true;
     }
 
     void aStoredScheduleIsShownOnlyOnItsOwnDay()
@@ -402,6 +405,7 @@ private Q_SLOTS:
         QFETCH(qint64, now);
         QFETCH(QStringList, shown);
         QFETCH(QString, notice);
+        QFETCH(bool, unreachable);
         fillOpenings(QStringLiteral("开服"));
         restartOffline();
         m_clock.setNow(now);
@@ -410,6 +414,77 @@ private Q_SLOTS:
         QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
         QTRY_COMPARE(names(servers.serverAry()), shown);
         QCOMPARE(servers.shownFrom()->notice(), notice);
+        QCOMPARE(servers.shownFrom()->unreachable(), unreachable);
+    }
+
+    // A screen whose request fails with nothing stored for it says that the service cannot
+    // be reached, until the service answers again; then it asks again by itself. A refusal
+    // is the service's own answer, told by its toast, and leaves no such page.
+    void aScreenWithNothingStoredSaysTheServiceCannotBeReached_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("unreachable");
+        for (const char *screen : {"home", "openings", "search", "game detail", "H5 game detail"}) {
+            QTest::addRow("%s, nothing listening", screen) << QString::fromLatin1(screen) << "nothing" << true;
+            QTest::addRow("%s, a refusal", screen) << QString::fromLatin1(screen) << "refusal" << false;
+        }
+        QTest::newRow("home, 503") << "home"
+                                   << "503" << true;
+        QTest::newRow("home, not JSON") << "home"
+                                        << "not JSON" << true;
+    }
+
+    void aScreenWithNothingStoredSaysTheServiceCannotBeReached()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, answer);
+        QFETCH(bool, unreachable);
+        if (answer == QLatin1String("nothing"))
+            TestEnvironment::useService(m_refusing.url(), 2000);
+        else if (answer == QLatin1String("refusal"))
+            m_peer->setDefault(Response::refused(QStringLiteral("暂无数据")));
+        else if (answer == QLatin1String("503"))
+            m_peer->setDefault(Response::raw(503, "busy"));
+        else
+            m_peer->setDefault(Response::raw(200, "<html>", "text/html"));
+        std::unique_ptr<QObject> owner;
+        ShownFrom *shown = nullptr;
+        if (screen == QLatin1String("home")) {
+            auto *home = new HomeVC;
+            owner.reset(home);
+            shown = home->shownFrom();
+            home->viewDidLoad();
+        } else if (screen == QLatin1String("openings")) {
+            auto *servers = new OpenServerVC;
+            owner.reset(servers);
+            shown = servers->shownFrom();
+            servers->viewDidLoad();
+        } else if (screen == QLatin1String("search")) {
+            auto *search = new SearchVC;
+            owner.reset(search);
+            search->viewDidLoad();
+            shown = search->shownFrom(); // the hot games' while they are shown
+        } else {
+            const bool h5 = screen.startsWith(QLatin1String("H5"));
+            owner.reset(h5 ? static_cast<QObject *>(new H5GameDetailVC) : new GameDetailVC);
+            owner->setProperty("gid", QStringLiteral("12"));
+            shown = owner->property("shownFrom").value<ShownFrom *>();
+            QMetaObject::invokeMethod(owner.get(), "viewDidLoad");
+        }
+        QVERIFY(shown);
+        QTRY_COMPARE(m_env->context().activity().inFlight(), 0);
+        QCOMPARE(shown->unreachable(), unreachable);
+        QVERIFY(!shown->stored());
+        QVERIFY(shown->notice().isEmpty());
+        if (!unreachable)
+            return;
+
+        TestEnvironment::useService(m_peer->url(), 2000);
+        m_peer->setDefault(Response::ok(games(QStringLiteral("游戏"), 2)));
+        ServerController::getVersion(nullptr, {}, {});
+        QTRY_VERIFY(!shown->unreachable());
+        QVERIFY(!shown->stored());
     }
 
     void aRefusedReplyIsNotKept()

@@ -56,11 +56,13 @@ void PagedList::dropPending()
 {
     ++m_query;
     setLoading(false);
+    m_shown->stopAwaiting();
 }
 
 void PagedList::request(bool replace, AfterReply afterReply)
 {
     setLoading(true);
+    m_shown->awaitReply([this] { return m_rows->rowCount() == 0; });
     const quint64 query = m_query;
     m_fetch(
         m_page, this,
@@ -70,7 +72,8 @@ void PagedList::request(bool replace, AfterReply afterReply)
             setLoading(false);
             const std::optional<qint64> storedAt = OfflineCatalogue::shared()->copyHandedOver();
             if (storedAt && m_rules.storedOnlyTheSameDay && !OfflineCatalogue::shared()->storedToday(*storedAt))
-                return; // as if nothing were stored
+                return; // as if nothing were stored, so still awaited
+            m_shown->stopAwaiting();
             if (read(reply, replace))
                 m_shown->showReplyBeingRead();
             if (afterReply)

@@ -1,6 +1,9 @@
 #include "ShownFrom.h"
 
 #include "app/platform/OfflineCatalogue.h"
+#include "service/HTTP.h"
+
+#include <utility>
 
 ShownFrom::ShownFrom(QObject *parent)
     : QObject(parent)
@@ -10,10 +13,11 @@ ShownFrom::ShownFrom(QObject *parent)
     connect(
         OfflineCatalogue::shared(), &OfflineCatalogue::serviceReached, this,
         [this] {
-            if (stored())
+            if (stored() || m_unreachable)
                 Q_EMIT askAgain();
         },
         Qt::QueuedConnection);
+    connect(HttpActivity::instance(), &HttpActivity::exchangeFinished, this, &ShownFrom::exchangesEnded);
 }
 
 QString ShownFrom::notice() const
@@ -38,10 +42,29 @@ void ShownFrom::showNothing()
     set(std::nullopt);
 }
 
-void ShownFrom::set(std::optional<qint64> storedAt)
+void ShownFrom::awaitReply(std::function<bool()> showsNothing)
 {
-    if (storedAt == m_storedAt)
+    m_awaited = std::move(showsNothing);
+}
+
+void ShownFrom::stopAwaiting()
+{
+    m_awaited = nullptr;
+}
+
+void ShownFrom::exchangesEnded()
+{
+    if (!m_awaited || HttpActivity::instance()->inFlight() > 0)
+        return;
+    if (std::exchange(m_awaited, nullptr)())
+        set(std::nullopt, true);
+}
+
+void ShownFrom::set(std::optional<qint64> storedAt, bool unreachable)
+{
+    if (storedAt == m_storedAt && unreachable == m_unreachable)
         return;
     m_storedAt = storedAt;
+    m_unreachable = unreachable;
     Q_EMIT changed();
 }

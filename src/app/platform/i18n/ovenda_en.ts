@@ -1008,6 +1008,17 @@ Thank you!</translation>
     </message>
 </context>
 <context>
+    <name>UnreachablePage</name>
+    <message>
+        <source>无法连接到服务器</source>
+        <translation>Cannot connect to the server</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>Retry</translation>
+    </message>
+</context>
+<context>
     <name>UpdatePrompt</name>
     <message>
         <source>版本更新</source>

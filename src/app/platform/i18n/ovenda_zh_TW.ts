@@ -1008,6 +1008,17 @@
     </message>
 </context>
 <context>
+    <name>UnreachablePage</name>
+    <message>
+        <source>无法连接到服务器</source>
+        <translation>無法連接到伺服器</translation>
+    </message>
+    <message>
+        <source>重试</source>
+        <translation>重試</translation>
+    </message>
+</context>
+<context>
     <name>UpdatePrompt</name>
     <message>
         <source>版本更新</source>
