@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AccountStore.h"
-#include "OperationTable.h"
 #include "ServiceOptions.h"
-#include "Throttles.h"
+#include "accounts/AccountStore.h"
+#include "accounts/Throttles.h"
+#include "protocol/OperationTable.h"
 
 class ServiceDatabase;
 

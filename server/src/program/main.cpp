@@ -1,12 +1,12 @@
 // ovenda-service: the local game-catalogue service the client and the end-to-end tests talk to.
-#include "AccountStore.h"
-#include "CatalogueSeeder.h"
 #include "CatalogueServer.h"
-#include "PictureMaker.h"
-#include "PrivateFolder.h"
-#include "ServiceDatabase.h"
-#include "ServiceLog.h"
 #include "ServiceOptions.h"
+#include "accounts/AccountStore.h"
+#include "database/PrivateFolder.h"
+#include "database/ServiceDatabase.h"
+#include "games/CatalogueSeeder.h"
+#include "games/PictureMaker.h"
+#include "protocol/ServiceLog.h"
 #include "service/AppConfig.h"
 
 #include <QFile>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "AccountStore.h"
-#include "OperationTable.h"
 #include "PasswordWork.h"
 #include "Throttles.h"
 #include "VerificationCodes.h"
+#include "protocol/OperationTable.h"
 
 class ServiceDatabase;
 

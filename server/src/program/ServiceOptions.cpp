@@ -1,6 +1,6 @@
 #include "ServiceOptions.h"
 
-#include "ClientAddress.h"
+#include "http/ClientAddress.h"
 #include "service/AppConfig.h"
 
 #include <QCommandLineParser>

@@ -2,8 +2,8 @@
 
 #include "GameRecords.h"
 #include "PictureMaker.h"
-#include "ReplyEnvelope.h"
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
+#include "protocol/ReplyEnvelope.h"
 
 #include <QDateTime>
 #include <limits>

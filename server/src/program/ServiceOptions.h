@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
 
 #include <QByteArray>
 #include <QDate>

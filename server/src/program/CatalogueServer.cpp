@@ -1,13 +1,13 @@
 #include "CatalogueServer.h"
 
-#include "ContentPages.h"
-#include "GamePackages.h"
-#include "GameRecords.h"
-#include "HttpConnection.h"
-#include "ReplyEnvelope.h"
-#include "ServiceDatabase.h"
-#include "ServiceLog.h"
-#include "ServiceRequest.h"
+#include "database/ServiceDatabase.h"
+#include "games/ContentPages.h"
+#include "games/GamePackages.h"
+#include "games/GameRecords.h"
+#include "http/HttpConnection.h"
+#include "protocol/ReplyEnvelope.h"
+#include "protocol/ServiceLog.h"
+#include "protocol/ServiceRequest.h"
 #include "service/AppConfig.h"
 
 #include <QElapsedTimer>

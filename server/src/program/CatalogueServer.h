@@ -1,14 +1,14 @@
 #pragma once
 
-#include "AccountOperations.h"
-#include "CatalogueOperations.h"
-#include "ClientAddress.h"
-#include "GamePackages.h"
-#include "GiftOperations.h"
-#include "HttpMessage.h"
 #include "InfoOperations.h"
-#include "OperationTable.h"
 #include "ServiceOptions.h"
+#include "accounts/AccountOperations.h"
+#include "games/CatalogueOperations.h"
+#include "games/GamePackages.h"
+#include "games/GiftOperations.h"
+#include "http/ClientAddress.h"
+#include "http/HttpMessage.h"
+#include "protocol/OperationTable.h"
 
 #include <QFuture>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "PictureMaker.h"
 
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>

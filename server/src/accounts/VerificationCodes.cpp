@@ -1,7 +1,7 @@
 #include "VerificationCodes.h"
 
 #include "Secrets.h"
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
 
 #include <QDateTime>
 

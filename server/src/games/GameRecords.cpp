@@ -1,7 +1,7 @@
 #include "GameRecords.h"
 
 #include "PictureMaker.h"
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
 
 #include <QUrl>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OperationTable.h"
+#include "protocol/OperationTable.h"
 
 #include <QDate>
 

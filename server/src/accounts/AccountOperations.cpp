@@ -1,8 +1,8 @@
 #include "AccountOperations.h"
 
 #include "InputRules.h"
-#include "ReplyEnvelope.h"
-#include "ServiceLog.h"
+#include "protocol/ReplyEnvelope.h"
+#include "protocol/ServiceLog.h"
 #include "service/AppConfig.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "CatalogueSeeder.h"
 
-#include "AccountStore.h"
-#include "ServiceDatabase.h"
+#include "accounts/AccountStore.h"
+#include "database/ServiceDatabase.h"
 #include "service/AppConfig.h"
 
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "InfoOperations.h"
 
-#include "InputRules.h"
-#include "PictureMaker.h"
-#include "ReplyEnvelope.h"
-#include "ServiceDatabase.h"
+#include "accounts/InputRules.h"
+#include "database/ServiceDatabase.h"
+#include "games/PictureMaker.h"
+#include "protocol/ReplyEnvelope.h"
 #include "service/AppConfig.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "InputRules.h"
 #include "Secrets.h"
-#include "ServiceDatabase.h"
-#include "ServiceRequest.h"
+#include "database/ServiceDatabase.h"
+#include "protocol/ServiceRequest.h"
 
 #include <QDateTime>
 

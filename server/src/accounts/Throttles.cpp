@@ -1,6 +1,6 @@
 #include "Throttles.h"
 
-#include "ServiceDatabase.h"
+#include "database/ServiceDatabase.h"
 
 #include <QDateTime>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AccountStore.h"
-#include "OperationTable.h"
-#include "Throttles.h"
+#include "accounts/AccountStore.h"
+#include "accounts/Throttles.h"
+#include "protocol/OperationTable.h"
 
 class ServiceDatabase;
 
