@@ -27,9 +27,10 @@ QFuture<QJsonObject> refusedNow(const QString &msg)
 }
 } // namespace
 
-AccountOperations::AccountOperations(ServiceDatabase &db, int throttleMinute, qint64 sessionSeconds)
+AccountOperations::AccountOperations(ServiceDatabase &db, int throttleMinute, qint64 sessionSeconds,
+                                     ThrottleTally *tally)
     : m_accounts(db, sessionSeconds)
-    , m_throttles(db, throttleMinute)
+    , m_throttles(db, throttleMinute, tally)
     , m_codes(db, m_throttles.dayEnd(0))
 {
 }

@@ -18,8 +18,10 @@ public:
     static constexpr int RegistrationsPerDay = 20;
 
     // `throttleMinute`: seconds in a minute of the guessing limits; `sessionSeconds`: a token's lifetime.
+    // Refusals by the limits are counted in `tally` when there is one.
     explicit AccountOperations(ServiceDatabase &db, int throttleMinute = 60,
-                               qint64 sessionSeconds = AccountStore::DefaultSessionSeconds);
+                               qint64 sessionSeconds = AccountStore::DefaultSessionSeconds,
+                               ThrottleTally *tally = nullptr);
     void addTo(OperationTable &table);
     // Password derivations started so far.
     [[nodiscard]] int derivations() const { return m_passwords.derivations(); }

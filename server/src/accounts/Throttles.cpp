@@ -21,9 +21,22 @@ qint64 now()
 }
 } // namespace
 
-Throttles::Throttles(ServiceDatabase &db, int minuteSeconds)
+void ThrottleTally::count(const QString &limit)
+{
+    const QMutexLocker lock(&m_mutex);
+    ++m_counts[limit];
+}
+
+QMap<QString, quint64> ThrottleTally::counts() const
+{
+    const QMutexLocker lock(&m_mutex);
+    return m_counts;
+}
+
+Throttles::Throttles(ServiceDatabase &db, int minuteSeconds, ThrottleTally *tally)
     : m_db(db)
     , m_minute(minuteSeconds)
+    , m_tally(tally)
 {
 }
 
@@ -87,13 +100,15 @@ std::optional<qint64> Throttles::reserveLogin(const QString &username, const QSt
             return std::nullopt;
         }
     }
-    return settle(wait);
+    return settle(wait, QStringLiteral("login"));
 }
 
-std::optional<qint64> Throttles::settle(qint64 wait)
+std::optional<qint64> Throttles::settle(qint64 wait, const QString &limit)
 {
     if (wait > 0) {
         m_db.rollback();
+        if (m_tally)
+            m_tally->count(limit);
         return wait;
     }
     if (!m_db.commit())
@@ -157,7 +172,7 @@ std::optional<qint64> Throttles::take(const QString &scope, const QString &subje
             wait = qMax(wait, used.value(1).toLongLong() - at);
         used.finish();
     }
-    return settle(wait);
+    return settle(wait, scope);
 }
 
 qint64 Throttles::windowWait(const QString &scope, const QString &subject, int limit, qint64 window, qint64 at)
@@ -174,10 +189,13 @@ qint64 Throttles::codeWait(const QString &purpose, const QString &mobile, const 
     const qint64 at = now();
     const QString phone = purpose + QLatin1Char(':') + mobile;
     const qint64 day = dayEnd(0);
-    return qMax(qMax(windowWait(QStringLiteral("phone"), phone, CodesPerMinuteForPhone, m_minute, at),
-                     windowWait(QStringLiteral("phone"), phone, CodesPerDayForPhone, day, at)),
-                qMax(windowWait(Address, address, CodesPerMinuteFromAddress, m_minute, at),
-                     windowWait(Address, address, CodesPerDayFromAddress, day, at)));
+    const qint64 wait = qMax(qMax(windowWait(QStringLiteral("phone"), phone, CodesPerMinuteForPhone, m_minute, at),
+                                  windowWait(QStringLiteral("phone"), phone, CodesPerDayForPhone, day, at)),
+                             qMax(windowWait(Address, address, CodesPerMinuteFromAddress, m_minute, at),
+                                  windowWait(Address, address, CodesPerDayFromAddress, day, at)));
+    if (wait > 0 && m_tally)
+        m_tally->count(QStringLiteral("sms_code"));
+    return wait;
 }
 
 void Throttles::codeSent(const QString &purpose, const QString &mobile, const QString &address)

@@ -1,10 +1,25 @@
 #pragma once
 
+#include <QMap>
+#include <QMutex>
 #include <QString>
 #include <initializer_list>
 #include <optional>
 
 class ServiceDatabase;
+
+// What the limits turned away since start, by what was limited ("login", "sms_code", or the
+// scope of a rationed action), for the metrics. Shared by every Throttles of one service.
+class ThrottleTally
+{
+public:
+    void count(const QString &limit);
+    [[nodiscard]] QMap<QString, quint64> counts() const;
+
+private:
+    mutable QMutex m_mutex;
+    QMap<QString, quint64> m_counts;
+};
 
 // Limits on guessing and flooding, kept in the database so that every instance on it holds
 // them alike. Times are counted in the service's throttle minute (60 s unless tests shorten it).
@@ -36,7 +51,8 @@ public:
     static constexpr int CodesPerDayFromAddress = 20;
     static constexpr int MinutesPerDay = 24 * 60;
 
-    Throttles(ServiceDatabase &db, int minuteSeconds);
+    // Refusals are counted in `tally` when there is one.
+    Throttles(ServiceDatabase &db, int minuteSeconds, ThrottleTally *tally = nullptr);
 
     // Counts a password check of the account from the address; `owner` when the address has
     // logged in to it before. Seconds to wait when refused (nothing counted then), 0 when the
@@ -71,10 +87,11 @@ public:
 
 private:
     // Ends the counting transaction: undone when refused (`wait` > 0), kept otherwise.
-    std::optional<qint64> settle(qint64 wait);
+    std::optional<qint64> settle(qint64 wait, const QString &limit);
     // Seconds until fewer than `limit` codes fall in the last `window` seconds for the subject.
     qint64 windowWait(const QString &scope, const QString &subject, int limit, qint64 window, qint64 now);
 
     ServiceDatabase &m_db;
     qint64 m_minute;
+    ThrottleTally *m_tally;
 };

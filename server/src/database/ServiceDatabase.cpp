@@ -335,6 +335,7 @@ void ServiceDatabase::failed(const QSqlError &error, bool inTransaction)
             QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
     }
     m_suspect = true;
+    ++m_failures;
     throw DatabaseFailure();
 }
 

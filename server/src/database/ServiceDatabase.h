@@ -64,6 +64,8 @@ public:
     // DatabaseFailure (after rolling back the transaction it was in): no request goes on
     // with data it could not read or write. Until then (setting up) failures are returned.
     void failRequests() { m_throwing = true; }
+    // Statements that failed while serving (each one a request answered busy), for the metrics.
+    [[nodiscard]] quint64 failures() const { return m_failures; }
 
     // Prepares, binds and executes; `ok` (when given) tells whether it worked. Failures are logged.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);
@@ -105,4 +107,5 @@ private:
     bool m_setupLock = false;
     bool m_suspect = false; // the last statement failed: check the connection before the next
     bool m_throwing = false; // failures throw DatabaseFailure
+    quint64 m_failures = 0;
 };

@@ -24,10 +24,10 @@ QJsonObject giftJson(const QSqlQuery &row, const GameRecords &games)
 }
 } // namespace
 
-GiftOperations::GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute)
+GiftOperations::GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute, ThrottleTally *tally)
     : m_db(db)
     , m_accounts(db)
-    , m_throttles(db, throttleMinute)
+    , m_throttles(db, throttleMinute, tally)
     , m_pageSize(pageSize)
 {
 }

@@ -15,7 +15,8 @@ public:
     // worth, not a harvest by freshly made accounts.
     static constexpr int ClaimsPerPackPerDay = 3;
 
-    GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute = 60);
+    // Refusals by the limits are counted in `tally` when there is one.
+    GiftOperations(ServiceDatabase &db, int pageSize, int throttleMinute = 60, ThrottleTally *tally = nullptr);
     void addTo(OperationTable &table);
 
 private:

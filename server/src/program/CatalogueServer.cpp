@@ -13,9 +13,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTcpSocket>
 #include <QUrlQuery>
+#include <array>
 #include <sys/resource.h>
 
 namespace {
@@ -81,10 +83,11 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
     : QObject(parent)
     , m_options(options)
     , m_db(db)
+    , m_metrics(QStringLiteral(OVENDA_SERVICE_VERSION))
     , m_catalogue(db, options.pageSize, options.today)
-    , m_gifts(db, options.pageSize, options.throttleMinute)
-    , m_account(db, options.throttleMinute, options.sessionSeconds)
-    , m_info(db, options)
+    , m_gifts(db, options.pageSize, options.throttleMinute, &m_throttled)
+    , m_account(db, options.throttleMinute, options.sessionSeconds, &m_throttled)
+    , m_info(db, options, &m_throttled)
     , m_packages(options.dataDir + QStringLiteral("/packages"))
 {
     m_catalogue.addTo(m_operations);
@@ -113,8 +116,22 @@ CatalogueServer::CatalogueServer(const ServiceOptions &options, ServiceDatabase 
 
 quint16 CatalogueServer::start()
 {
-    m_port = m_listener.listen(QHostAddress::LocalHost, m_options.port) ? m_listener.serverPort() : 0;
+    m_port = m_listener.listen(m_options.listen, m_options.port) ? m_listener.serverPort() : 0;
     return m_port;
+}
+
+QString CatalogueServer::listeningUrl() const
+{
+    // Every interface includes this machine's loopback.
+    QHostAddress host = m_options.listen;
+    if (host == QHostAddress::AnyIPv4 || host == QHostAddress::Any)
+        host = QHostAddress::LocalHost;
+    else if (host == QHostAddress::AnyIPv6)
+        host = QHostAddress::LocalHostIPv6;
+    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol
+                             ? QLatin1Char('[') + host.toString() + QLatin1Char(']')
+                             : host.toString();
+    return QStringLiteral("http://%1:%2").arg(name).arg(m_port);
 }
 
 void CatalogueServer::acceptConnections()
@@ -211,7 +228,7 @@ QString CatalogueServer::baseUrl() const
     // Addresses in replies are the configured public one, never what a request's Host says.
     if (!m_options.publicUrl.isEmpty())
         return m_options.publicUrl;
-    return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+    return listeningUrl();
 }
 
 HttpReply CatalogueServer::health()
@@ -221,59 +238,118 @@ HttpReply CatalogueServer::health()
     return m_db.reachable() ? plain(200, "ok") : plain(503, "database unreachable");
 }
 
+HttpReply CatalogueServer::metrics(const HttpRequest &request)
+{
+    if (!m_options.metricsToken.isEmpty()
+        && !ServiceMetrics::authorized(request.header("Authorization"), m_options.metricsToken)) {
+        HttpReply refused = plain(401, "a bearer token is needed");
+        refused.headers.append(qMakePair(QByteArray("WWW-Authenticate"), QByteArray("Bearer")));
+        return refused;
+    }
+    const ServiceMetrics::Now now{m_connections.size(), m_db.failures(), m_throttled.counts()};
+    return HttpReply{200, "text/plain; version=0.0.4; charset=utf-8", m_metrics.render(now), {}};
+}
+
+QString CatalogueServer::requestId(const HttpRequest &request) const
+{
+    // Only a balancer the operator trusts may name the request, so that one request can be
+    // followed through it; anyone else could put anything in the log.
+    static const QRegularExpression sane(QStringLiteral("^[A-Za-z0-9._:+/=-]{8,128}$"));
+    if (const QString given = QString::fromLatin1(request.header("X-Request-Id"));
+        m_clients.isTrusted(QHostAddress(request.peer)) && sane.match(given).hasMatch())
+        return given;
+    std::array<quint32, 4> random{};
+    QRandomGenerator::system()->fillRange(random.data(), random.size());
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char *>(random.data()), sizeof random).toHex());
+}
+
 QFuture<HttpReply> CatalogueServer::answer(const HttpRequest &request)
 {
     QElapsedTimer clock;
     clock.start();
-    const QString method = methodName(request.method);
-    // As it came, still encoded: a decoded path could write anything into the log.
-    const qsizetype question = request.target.indexOf('?');
-    const QString path = QString::fromLatin1(question < 0 ? request.target : request.target.left(question));
+    const QString client = m_clients.of(request.peer, request.headers);
+    const QString id = requestId(request);
     if (request.url.path() != QLatin1String(AppConfig::EndpointPath)) {
-        HttpReply reply;
+        Answered answered;
         try {
-            reply = route(request);
+            answered.reply = route(request, &answered.operation);
         } catch (const DatabaseFailure &) {
-            reply = plain(503, ReplyEnvelope::InternalError);
+            answered.reply = plain(503, ReplyEnvelope::InternalError);
         }
-        ServiceLog::request(method, path, QString::number(reply.status), clock.elapsed());
-        return QtFuture::makeReadyFuture(std::move(reply));
+        answered.outcome = answered.summary = QString::number(answered.reply.status);
+        return QtFuture::makeReadyFuture(finish(std::move(answered), request, client, id, clock));
     }
-    return operation(request).then(this, [method, path, clock](const QPair<HttpReply, QString> &answered) {
-        ServiceLog::request(method, path, answered.second, clock.elapsed());
-        return answered.first;
+    return operation(request, client).then(this, [this, request, client, id, clock](Answered answered) {
+        return finish(std::move(answered), request, client, id, clock);
     });
 }
 
-HttpReply CatalogueServer::route(const HttpRequest &request)
+HttpReply CatalogueServer::finish(Answered answered, const HttpRequest &request, const QString &client,
+                                  const QString &id, const QElapsedTimer &clock)
+{
+    m_metrics.answered(answered.operation, answered.outcome, clock.nsecsElapsed());
+    // As it came, still encoded: a decoded path could write anything into the log.
+    const qsizetype question = request.target.indexOf('?');
+    ServiceLog::request({id, methodName(request.method),
+                         QString::fromLatin1(question < 0 ? request.target : request.target.left(question)),
+                         answered.operation, client, answered.reply.status, answered.outcome, answered.summary,
+                         clock.elapsed()});
+    answered.reply.headers.append(qMakePair(QByteArray("X-Request-Id"), id.toLatin1()));
+    return std::move(answered.reply);
+}
+
+HttpReply CatalogueServer::route(const HttpRequest &request, QString *page)
 {
     const QString path = request.url.path();
+    *page = QStringLiteral("not_found");
     if (request.method != "GET")
         return notFound(QStringLiteral("此地址只接受GET请求"));
     static const QRegularExpression picture(QStringLiteral("^/img/([a-z0-9-]+\\.png)$"));
     static const QRegularExpression h5(QStringLiteral("^/h5/([a-z0-9_-]+\\.html)$"));
     static const QRegularExpression package(QStringLiteral("^/packages/([A-Za-z0-9_-]{1,32})\\.apk$"));
     const QUrlQuery query(request.url);
-    if (const auto match = picture.match(path); match.hasMatch())
+    if (const auto match = picture.match(path); match.hasMatch()) {
+        *page = QStringLiteral("picture");
         return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
-    if (const auto game = h5.match(path); game.hasMatch())
+    }
+    if (const auto game = h5.match(path); game.hasMatch()) {
+        *page = QStringLiteral("h5_game");
         return file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
-    if (const auto game = package.match(path); game.hasMatch())
+    }
+    if (const auto game = package.match(path); game.hasMatch()) {
+        *page = QStringLiteral("package");
         return packageFile(game.captured(1), request);
-    if (path == QLatin1String("/healthz"))
-        return health();
-    if (path == QLatin1String("/index.php/index/downapp"))
-        return html(200, ContentPages::downloadApp(query.queryItemValue(QStringLiteral("tgid"), QUrl::FullyDecoded)));
-    if (path == QLatin1String("/index.php/index/download"))
-        return installPage(request);
+    }
+    const struct
+    {
+        const char *path, *name;
+        std::function<HttpReply()> reply;
+    } pages[] = {
+        {"/healthz", "healthz", [this] { return health(); }},
+        {"/metrics", "metrics", [this, &request] { return metrics(request); }},
+        {"/index.php/index/downapp", "download_app",
+         [&query] {
+             return html(200,
+                         ContentPages::downloadApp(query.queryItemValue(QStringLiteral("tgid"), QUrl::FullyDecoded)));
+         }},
+        {"/index.php/index/download", "install_page", [this, &request] { return installPage(request); }},
+    };
+    for (const auto &known : pages) {
+        if (path == QLatin1String(known.path)) {
+            *page = QLatin1String(known.name);
+            return known.reply();
+        }
+    }
     return notFound(QStringLiteral("没有这个页面"));
 }
 
-QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest &request)
+QFuture<CatalogueServer::Answered> CatalogueServer::operation(const HttpRequest &request, const QString &client)
 {
     auto refuse = [](const QString &what, const QString &msg) {
-        return QtFuture::makeReadyFuture(
-            QPair<HttpReply, QString>(json(ReplyEnvelope::refuse(msg)), what + QStringLiteral(" state=error")));
+        QString outcome = what;
+        outcome.replace(QLatin1Char('='), QLatin1Char('_'));
+        return QtFuture::makeReadyFuture(Answered{json(ReplyEnvelope::refuse(msg)), QStringLiteral("endpoint"), outcome,
+                                                  what + QStringLiteral(" state=error")});
     };
     if (request.method != "POST")
         return refuse(QStringLiteral("not-post"), QStringLiteral("请使用POST方式提交请求"));
@@ -284,10 +360,12 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
     if (!envelope.ok())
         return refuse(QStringLiteral("sign=") + signOutcome(envelope.status), envelope.errorText());
 
-    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(), m_clients.of(request.peer, request.headers));
+    const ServiceRequest serviceRequest(std::move(envelope), baseUrl(), client);
     // The api name is logged only when it is a plain word: the log never echoes raw input.
     static const QRegularExpression word(QStringLiteral("^[A-Za-z_]{1,32}$"));
     const QString api = word.match(serviceRequest.api()).hasMatch() ? serviceRequest.api() : QStringLiteral("?");
+    // The metrics name only operations there are, however many names clients make up.
+    const QString operationName = m_operations.contains(api) ? api : QStringLiteral("unknown");
     QFuture<QJsonObject> answered;
     try {
         answered = m_operations.answer(serviceRequest);
@@ -296,10 +374,14 @@ QFuture<QPair<HttpReply, QString>> CatalogueServer::operation(const HttpRequest 
     }
     // A failure of the database, now or in a later step, ends here: the request is answered busy.
     return answered.onFailed([](const DatabaseFailure &) { return ReplyEnvelope::busy(); })
-        .then([api](const QJsonObject &reply) {
+        .then([api, operationName](const QJsonObject &reply) {
             const QString state = ReplyEnvelope::isBusy(reply) ? QStringLiteral("busy")
                                                                : reply.value(QStringLiteral("state")).toString();
-            return QPair<HttpReply, QString>(json(reply), QStringLiteral("api=%1 sign=ok state=%2").arg(api, state));
+            // Every other state is a refusal.
+            const QString outcome
+                = state == QLatin1String("ok") || state == QLatin1String("busy") ? state : QStringLiteral("error");
+            return Answered{json(reply), operationName, outcome,
+                            QStringLiteral("api=%1 sign=ok state=%2").arg(api, state)};
         });
 }
 

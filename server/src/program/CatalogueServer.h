@@ -1,8 +1,10 @@
 #pragma once
 
 #include "InfoOperations.h"
+#include "ServiceMetrics.h"
 #include "ServiceOptions.h"
 #include "accounts/AccountOperations.h"
+#include "accounts/Throttles.h"
 #include "games/CatalogueOperations.h"
 #include "games/GamePackages.h"
 #include "games/GiftOperations.h"
@@ -10,6 +12,7 @@
 #include "http/HttpMessage.h"
 #include "protocol/OperationTable.h"
 
+#include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
 #include <QSet>
@@ -48,8 +51,10 @@ public:
 
     CatalogueServer(const ServiceOptions &options, ServiceDatabase &db, QObject *parent = nullptr);
 
-    // Listens on 127.0.0.1 only; the port taken, or 0 when it could not listen.
+    // Listens on the --listen address; the port taken, or 0 when it could not listen.
     quint16 start();
+    // Where it listens, as an address a client on this machine can use: http://HOST:PORT.
+    [[nodiscard]] QString listeningUrl() const;
     // Stops taking connections, lets requests in flight finish (for StopMs at most), then calls `done`.
     void stop(std::function<void()> done);
 
@@ -59,11 +64,26 @@ private:
     void connectionEnded(HttpConnection *connection, const QString &address);
     void resumeAccepting();
     void finishStopping();
+    // A reply, with what the log and the metrics say of it.
+    struct Answered
+    {
+        HttpReply reply;
+        QString operation; // the operation's name, the page's, or "endpoint" before the envelope is read
+        QString outcome; // ok, error or busy; the status for pages; why an envelope was refused
+        QString summary; // the text log's words for it
+    };
+
     HttpReply health();
+    HttpReply metrics(const HttpRequest &request);
     QFuture<HttpReply> answer(const HttpRequest &request);
-    HttpReply route(const HttpRequest &request);
-    // The operation's reply and the outcome the log line names.
-    QFuture<QPair<HttpReply, QString>> operation(const HttpRequest &request);
+    // A page's reply; `page` names what was asked for.
+    HttpReply route(const HttpRequest &request, QString *page);
+    QFuture<Answered> operation(const HttpRequest &request, const QString &client);
+    // Logs and counts one answered request, and gives its reply the request id.
+    HttpReply finish(Answered answered, const HttpRequest &request, const QString &client, const QString &id,
+                     const QElapsedTimer &clock);
+    // A trusted proxy's X-Request-Id when it is a sane one, or a new id.
+    [[nodiscard]] QString requestId(const HttpRequest &request) const;
     HttpReply file(const QString &path, const QByteArray &mimeType, bool cacheable) const;
     HttpReply installPage(const HttpRequest &request);
     HttpReply packageFile(const QString &gameid, const HttpRequest &request);
@@ -71,6 +91,8 @@ private:
 
     const ServiceOptions &m_options;
     ServiceDatabase &m_db;
+    ThrottleTally m_throttled;
+    ServiceMetrics m_metrics;
     QTcpServer m_listener;
     CatalogueOperations m_catalogue;
     GiftOperations m_gifts;

@@ -9,10 +9,10 @@
 #include <QDateTime>
 #include <QUrl>
 
-InfoOperations::InfoOperations(ServiceDatabase &db, const ServiceOptions &options)
+InfoOperations::InfoOperations(ServiceDatabase &db, const ServiceOptions &options, ThrottleTally *tally)
     : m_db(db)
     , m_accounts(db)
-    , m_throttles(db, options.throttleMinute)
+    , m_throttles(db, options.throttleMinute, tally)
     , m_options(options)
 {
 }

@@ -15,7 +15,8 @@ public:
     static constexpr int FeedbackPerHour = 5;
     static constexpr int FeedbackPerDay = 20;
 
-    InfoOperations(ServiceDatabase &db, const ServiceOptions &options);
+    // Refusals by the limits are counted in `tally` when there is one.
+    InfoOperations(ServiceDatabase &db, const ServiceOptions &options, ThrottleTally *tally = nullptr);
     void addTo(OperationTable &table);
 
     // The download page for a channel, on the address the request came to.

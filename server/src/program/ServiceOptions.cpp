@@ -6,6 +6,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 ServiceOptions ServiceOptions::defaults()
@@ -25,7 +26,9 @@ ServiceOptions ServiceOptions::defaults()
 QString ServiceOptions::parse(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("The local Ovenda game-catalogue service (127.0.0.1 only)."));
+    parser.setApplicationDescription(
+        QStringLiteral("The Ovenda game-catalogue service. Besides the client's operations and pages it answers"
+                       " GET /healthz and, in the Prometheus text format, GET /metrics."));
     parser.addHelpOption();
     const QCommandLineOption portOption(QStringLiteral("port"),
                                         QStringLiteral("Port to listen on; 0 takes a free one."), QStringLiteral("N"),
@@ -77,16 +80,32 @@ QString ServiceOptions::parse(const QStringList &arguments)
     const QCommandLineOption publicOption(
         QStringLiteral("public-url"),
         QStringLiteral("Scheme, host and port clients reach the service at, for the addresses in replies"
-                       " (default http://127.0.0.1:PORT)."),
+                       " (default http://ADDRESS:PORT of --listen)."),
         QStringLiteral("URL"));
     const QCommandLineOption proxyOption(
         QStringLiteral("trusted-proxy"),
         QStringLiteral("A balancer (ADDRESS or ADDRESS/BITS, repeatable) whose X-Forwarded-For or Forwarded header"
                        " names the client; from anyone else those headers are ignored."),
         QStringLiteral("ADDRESS[/BITS]"));
+    const QCommandLineOption listenOption(
+        QStringLiteral("listen"),
+        QStringLiteral("Address to take connections on (default 127.0.0.1); 0.0.0.0 or :: for every interface,"
+                       " with --public-url set to what clients reach."),
+        QStringLiteral("ADDRESS"), listen.toString());
+    const QCommandLineOption metricsOption(
+        QStringLiteral("metrics-token"),
+        QStringLiteral("A token GET /metrics wants as \"Authorization: Bearer TOKEN\"; without it /metrics is"
+                       " open to whoever reaches the listening address."),
+        QStringLiteral("TOKEN"));
+    const QCommandLineOption logOption(
+        QStringLiteral("log-format"),
+        QStringLiteral("text (default), or json: one JSON object a line with time, level, request_id, method,"
+                       " path, operation, client, status, outcome and ms (the request id is also the reply's"
+                       " X-Request-Id header)."),
+        QStringLiteral("FORMAT"), QStringLiteral("text"));
     parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
                        todayOption, idleOption, requestOption, perAddressOption, minuteOption, sessionOption,
-                       databaseOption, publicOption, proxyOption});
+                       databaseOption, publicOption, proxyOption, listenOption, metricsOption, logOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
@@ -157,6 +176,20 @@ QString ServiceOptions::parse(const QStringList &arguments)
             return QStringLiteral("--trusted-proxy wants an address such as 10.0.0.5 or 10.0.0.0/24, not \"%1\"")
                 .arg(proxy);
     }
+    if (!listen.setAddress(parser.value(listenOption)))
+        return QStringLiteral("--listen wants an IP address such as 127.0.0.1, 0.0.0.0 or ::1, not \"%1\"")
+            .arg(parser.value(listenOption));
+    if (parser.isSet(metricsOption)) {
+        // Visible ASCII only, as a bearer token is written; the token itself is never repeated back.
+        static const QRegularExpression bearer(QStringLiteral("^[A-Za-z0-9._~+/=-]{16,256}$"));
+        if (!bearer.match(parser.value(metricsOption)).hasMatch())
+            return QStringLiteral("--metrics-token wants 16 to 256 letters, digits or ._~+/=- characters");
+        metricsToken = parser.value(metricsOption).toLatin1();
+    }
+    const QString log = parser.value(logOption);
+    if (log != QLatin1String("text") && log != QLatin1String("json"))
+        return QStringLiteral("--log-format wants text or json, not \"%1\"").arg(log);
+    jsonLog = log == QLatin1String("json");
     dataDir = parser.value(dataOption);
     contentDir = parser.value(contentOption);
     version = parser.value(versionOption).trimmed();

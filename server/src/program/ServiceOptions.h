@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHostAddress>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,7 @@
 struct ServiceOptions
 {
     quint16 port = 8645;
+    QHostAddress listen = QHostAddress(QHostAddress::LocalHost); // the address it takes connections on
     QString dataDir; // database and generated pictures
     QString contentDir; // data/catalogue.json and h5/*.html
     bool reset = false; // start from a freshly seeded database
@@ -25,6 +27,8 @@ struct ServiceOptions
     QString publicUrl; // scheme, host and port the replies' addresses use; empty: http://127.0.0.1:<port>
     // Balancers whose forwarding headers name the client (ADDRESS or ADDRESS/BITS each).
     QStringList trustedProxies;
+    QByteArray metricsToken; // the bearer token /metrics wants; empty: none
+    bool jsonLog = false; // one JSON object a log line instead of text
     QByteArray signKey; // the same keys the client signs and enciphers with
     QByteArray desKey;
 

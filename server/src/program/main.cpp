@@ -59,6 +59,11 @@ int main(int argc, char *argv[])
     // Pictures are drawn with QPainter, which needs a GUI application but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (ServiceLog::asksForJson(arguments))
+        ServiceLog::setFormat(ServiceLog::Format::Json);
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ovenda-service"));
 
@@ -67,6 +72,7 @@ int main(int argc, char *argv[])
         fail(problem);
         return 2;
     }
+    ServiceLog::setFormat(options.jsonLog ? ServiceLog::Format::Json : ServiceLog::Format::Text);
     DatabaseLocation location;
     if (!options.database.isEmpty()) {
         (void)DatabaseLocation::parse(options.database, &location); // checked with the options
@@ -103,10 +109,13 @@ int main(int argc, char *argv[])
     CatalogueServer server(options, db);
     const quint16 port = server.start();
     if (port == 0)
-        return fail(QStringLiteral("cannot listen on 127.0.0.1:%1 (is another service using it?)").arg(options.port));
+        return fail(QStringLiteral("cannot listen on %1 port %2 (is another service using it, or is the address"
+                                   " not one of this machine's?)")
+                        .arg(options.listen.toString())
+                        .arg(options.port));
     if (const QString problem = watchStopSignals(server); !problem.isEmpty())
         return fail(problem);
-    std::printf("ovenda-service: serving http://127.0.0.1:%u%s\n", unsigned(port), AppConfig::EndpointPath);
+    std::printf("ovenda-service: serving %s%s\n", qPrintable(server.listeningUrl()), AppConfig::EndpointPath);
     std::fflush(stdout);
     return QGuiApplication::exec();
 }

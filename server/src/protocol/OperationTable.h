@@ -20,6 +20,7 @@ public:
     // The operation's reply, or a refusal of an unknown api.
     [[nodiscard]] QFuture<QJsonObject> answer(const ServiceRequest &request) const;
     [[nodiscard]] int size() const { return int(m_operations.size()); }
+    [[nodiscard]] bool contains(const QString &api) const { return m_operations.contains(api); }
 
 private:
     QHash<QString, DeferredOperation> m_operations;

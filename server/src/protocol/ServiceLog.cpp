@@ -1,7 +1,60 @@
 #include "ServiceLog.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTime>
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+ServiceLog::Format format = ServiceLog::Format::Text;
+
+void write(const QByteArray &line)
+{
+    std::fprintf(stderr, "%s\n", line.constData());
+    std::fflush(stderr);
+}
+
+// One JSON object a line: QJsonDocument escapes every control character, so nothing a client
+// sent can start a line of its own.
+void writeJson(QJsonObject fields, const QString &level = QStringLiteral("info"))
+{
+    fields.insert(QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+    fields.insert(QStringLiteral("level"), level);
+    write(QJsonDocument(fields).toJson(QJsonDocument::Compact));
+}
+
+// Qt's own messages join the JSON lines, so that a collector reads every line alike.
+void writeQtMessage(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    static const QHash<QtMsgType, QString> levels{{QtDebugMsg, QStringLiteral("debug")},
+                                                  {QtInfoMsg, QStringLiteral("info")},
+                                                  {QtWarningMsg, QStringLiteral("warning")},
+                                                  {QtCriticalMsg, QStringLiteral("error")},
+                                                  {QtFatalMsg, QStringLiteral("fatal")}};
+    writeJson({{QStringLiteral("message"), text}}, levels.value(type));
+    if (type == QtFatalMsg)
+        std::abort();
+}
+} // namespace
+
+void ServiceLog::setFormat(Format chosen)
+{
+    format = chosen;
+    qInstallMessageHandler(format == Format::Json ? writeQtMessage : nullptr);
+}
+
+bool ServiceLog::asksForJson(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == QLatin1String("--log-format=json")
+            || (arguments[i] == QLatin1String("--log-format") && arguments.value(i + 1) == QLatin1String("json")))
+            return true;
+    }
+    return false;
+}
 
 QString ServiceLog::escaped(const QString &text)
 {
@@ -26,16 +79,29 @@ QString ServiceLog::escaped(const QString &text)
 
 void ServiceLog::line(const QString &text)
 {
-    std::fprintf(stderr, "%s %s\n", qPrintable(QTime::currentTime().toString(QStringLiteral("HH:mm:ss"))),
-                 escaped(text).toUtf8().constData());
-    std::fflush(stderr);
+    if (format == Format::Json) {
+        writeJson({{QStringLiteral("message"), text}});
+        return;
+    }
+    write(QTime::currentTime().toString(QStringLiteral("HH:mm:ss")).toUtf8() + ' ' + escaped(text).toUtf8());
 }
 
-void ServiceLog::request(const QString &method, const QString &path, const QString &outcome, qint64 milliseconds)
+void ServiceLog::request(const Request &request)
 {
+    if (format == Format::Json) {
+        writeJson({{QStringLiteral("request_id"), request.id},
+                   {QStringLiteral("method"), request.method},
+                   {QStringLiteral("path"), request.path},
+                   {QStringLiteral("operation"), request.operation},
+                   {QStringLiteral("client"), request.client},
+                   {QStringLiteral("status"), request.status},
+                   {QStringLiteral("outcome"), request.outcome},
+                   {QStringLiteral("ms"), request.milliseconds}});
+        return;
+    }
     // Joined, never through arg(): a "%1" in a path would be filled in by the next argument.
-    line(method + QLatin1Char(' ') + path + QLatin1Char(' ') + outcome + QLatin1Char(' ')
-         + QString::number(milliseconds) + QLatin1String("ms"));
+    line(request.method + QLatin1Char(' ') + request.path + QLatin1Char(' ') + request.summary + QLatin1Char(' ')
+         + QString::number(request.milliseconds) + QLatin1String("ms"));
 }
 
 namespace {
