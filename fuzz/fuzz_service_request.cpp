@@ -3,8 +3,8 @@
 //  1: a parameter text, signed and enciphered as a client does, that must open to itself;
 //  2+: bytes off a connection, fed to the HTTP request reader in pieces of that many bytes.
 #include "FuzzSupport.h"
-#include "HttpRequestReader.h"
-#include "ServiceRequest.h"
+#include "http/HttpRequestReader.h"
+#include "protocol/ServiceRequest.h"
 #include "service/AppConfig.h"
 #include "service/EncDec.h"
 

@@ -62,10 +62,24 @@ EOF
   put src/main/main.cpp '#include "account/Unit.h"' '#include "app/shell/Unit.h"' '#include "home/Unit.h"'
   put src/cli/main.cpp '#include "service/Unit.h"'
   put src/gallery/main.cpp '#include "player/Unit.h"'
-  put server/CMakeLists.txt "add_library(ovenda_service_core STATIC src/Core.cpp)" \
-    "target_link_libraries(ovenda_service_core PUBLIC ovenda_service Qt6::Sql)"
-  put server/src/Core.cpp '#include "Core.h"' '#include "service/Unit.h"'
-  put server/src/Core.h "#pragma once"
+  put server/CMakeLists.txt "add_subdirectory(src/http)" "add_subdirectory(src/database)" \
+    "add_subdirectory(src/accounts)" "add_subdirectory(src/program)"
+  put server/src/http/CMakeLists.txt "add_library(ovenda_server_http STATIC Reader.cpp)" \
+    "target_link_libraries(ovenda_server_http PUBLIC ovenda_service Qt6::Network)"
+  put server/src/http/Reader.h "#pragma once"
+  put server/src/http/Reader.cpp '#include "Reader.h"' '#include "service/Unit.h"'
+  put server/src/database/CMakeLists.txt "add_library(ovenda_server_database STATIC Db.cpp)" \
+    "target_link_libraries(ovenda_server_database PUBLIC Qt6::Sql)"
+  put server/src/database/Db.h "#pragma once"
+  put server/src/database/Db.cpp '#include "Db.h"'
+  put server/src/accounts/CMakeLists.txt "add_library(ovenda_server_accounts STATIC Store.cpp)" \
+    "target_link_libraries(ovenda_server_accounts PUBLIC ovenda_server_http ovenda_server_database)"
+  put server/src/accounts/Store.h "#pragma once"
+  put server/src/accounts/Store.cpp '#include "Store.h"' '#include "../database/Db.h"' '#include "http/Reader.h"'
+  put server/src/program/CMakeLists.txt "add_library(ovenda_service_core STATIC Core.cpp)" \
+    "target_link_libraries(ovenda_service_core PUBLIC ovenda_server_accounts)"
+  put server/src/program/Core.h "#pragma once"
+  put server/src/program/Core.cpp '#include "Core.h"' '#include "accounts/Store.h"' '#include "http/Reader.h"'
 }
 declare -A folder_below=([ovenda_service]=service [ovenda_store]=store [ovenda_platform]=app/platform
   [ovenda_social]=app/social [ovenda_kit]=app/kit [ovenda_catalogue]=catalogue)
@@ -95,7 +109,7 @@ while IFS='|' read -r name want text plant; do
   (cd "$work/layers" && eval "$plant")
   expect "check-layers: $name" "$want" "$text" bash "$project/scripts/check-layers" "$work/layers"
 done <<'EOF'
-clean tree|pass|check-layers: 15 folders|true
+clean tree|pass|check-layers: 18 folders|true
 higher floor include|fail|src/service/Unit.cpp:2: #include "account/MineVC.h" uses src/account, a higher floor (floor 5 over floor 1)|echo '#include "account/MineVC.h"' >>src/service/Unit.cpp
 higher sub-floor include|fail|uses src/app/shell, a higher floor (floor 3d over floor 3c)|echo '#include "app/shell/Unit.h"' >>src/app/kit/Unit.cpp
 lower sub-floor include|pass|check-layers:|echo '#include "app/platform/Unit.h"' >>src/app/kit/Unit.cpp
@@ -115,9 +129,17 @@ unknown folder|fail|src/widgets/W.cpp:1: lies in src/widgets, a folder with no f
 include of an unknown folder|fail|#include "widgets/W.h" uses src/widgets, a folder with no floor|echo '#include "widgets/W.h"' >>src/home/Unit.cpp
 file directly in src/app|fail|src/app/Tool.cpp:1: lies in src/app, a folder with no floor|echo '#include "service/Unit.h"' >src/app/Tool.cpp
 library defined in the wrong folder|fail|defines ovenda_kit, which the check places in src/app/kit|echo 'add_library(ovenda_kit STATIC X.cpp)' >>src/home/CMakeLists.txt
-server uses the store|fail|server/src/Core.cpp:3: #include "store/Unit.h" uses src/store, but the server may use src/service only|echo '#include "store/Unit.h"' >>server/src/Core.cpp
-server links the store|fail|link to ovenda_store uses src/store, but the server may use src/service only|echo 'target_link_libraries(ovenda_service_core PUBLIC ovenda_store)' >>server/CMakeLists.txt
-client links the server|fail|link to ovenda_service_core uses server/, which the client never uses|echo 'target_link_libraries(ovenda_store PUBLIC ovenda_service_core)' >>src/store/CMakeLists.txt
+server uses the store|fail|server/src/program/Core.cpp:4: #include "store/Unit.h" uses src/store, but the server may use src/service only|echo '#include "store/Unit.h"' >>server/src/program/Core.cpp
+server links the store|fail|link to ovenda_store uses src/store, but the server may use src/service only|echo 'target_link_libraries(ovenda_service_core PUBLIC ovenda_store)' >>server/src/program/CMakeLists.txt
+client links the server|fail|link to ovenda_service_core uses server/src/program, which the client never uses|echo 'target_link_libraries(ovenda_store PUBLIC ovenda_service_core)' >>src/store/CMakeLists.txt
+client includes the server|fail|src/store/Unit.cpp:4: #include "../../server/src/http/Reader.h" uses server/src/http, which the client never uses|echo '#include "../../server/src/http/Reader.h"' >>src/store/Unit.cpp
+server higher floor include|fail|server/src/http/Reader.cpp:3: #include "program/Core.h" uses server/src/program, a higher floor (the server's program over server floor 1)|echo '#include "program/Core.h"' >>server/src/http/Reader.cpp
+server higher floor relative include|fail|#include "../accounts/Store.h" uses server/src/accounts, a higher floor (server floor 2 over server floor 1)|echo '#include "../accounts/Store.h"' >>server/src/database/Db.cpp
+server same floor include|fail|server/src/http/Reader.cpp:3: #include "database/Db.h" uses server/src/database, a folder on the same floor|echo '#include "database/Db.h"' >>server/src/http/Reader.cpp
+server higher floor link|fail|link to ovenda_server_accounts uses server/src/accounts, a higher floor (server floor 2 over server floor 1)|echo 'target_link_libraries(ovenda_server_http PUBLIC ovenda_server_accounts)' >>server/src/http/CMakeLists.txt
+unknown server folder|fail|server/src/admin/Tool.cpp:1: lies in server/src/admin, a folder with no floor|mkdir -p server/src/admin && echo '#include "http/Reader.h"' >server/src/admin/Tool.cpp
+file directly in server/src|fail|server/src/Loose.cpp:1: lies in server/src, a folder with no floor|echo '#include "http/Reader.h"' >server/src/Loose.cpp
+server library defined in the wrong folder|fail|defines ovenda_server_http, which the check places in server/src/http|echo 'add_library(ovenda_server_http STATIC X.cpp)' >>server/src/accounts/CMakeLists.txt
 several faults counted|fail|check-layers: 2 fault(s)|echo '#include "account/A.h"' >>src/service/Unit.cpp && echo '#include "home/H.h"' >>src/discover/Unit.cpp
 EOF
 mkdir -p "$work/empty"

@@ -223,7 +223,7 @@ bool ServiceProcess::start(const QStringList &extraArguments)
     while (!m_process.canReadLine() && m_process.state() != QProcess::NotRunning && !deadline.hasExpired())
         m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
     static const QRegularExpression first(
-        QStringLiteral("^ovenda-service: serving (http://127\\.0\\.0\\.1:[0-9]+)/index\\.php/Zubeka$"));
+        QStringLiteral("^ovenda-service: serving (http://[0-9.]+:[0-9]+)/index\\.php/Zubeka$"));
     const QRegularExpressionMatch match = first.match(QString::fromUtf8(m_process.readLine()).trimmed());
     if (!match.hasMatch())
         return false;

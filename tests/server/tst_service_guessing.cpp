@@ -4,9 +4,9 @@
 // SMS codes are rationed per phone and per address, their tries outlast a new code, and
 // they are kept under salts of their own; tokens end and a user's oldest sessions go.
 #include "ClientAddressTest.h"
-#include "PasswordWork.h"
 #include "TestEnvironment.h"
-#include "Throttles.h"
+#include "accounts/PasswordWork.h"
+#include "accounts/Throttles.h"
 
 #include <QCryptographicHash>
 

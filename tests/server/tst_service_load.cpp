@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 #include <algorithm>
 #include <memory>
@@ -121,7 +122,10 @@ private Q_SLOTS:
             const QByteArray digest = QCryptographicHash::hash(body(answers.at(i)), QCryptographicHash::Sha256);
             QVERIFY(answers.at(i).contains("\r\nRepr-Digest: sha-256=:" + digest.toBase64() + ":\r\n"));
         }
-        QCOMPARE(answers.at(0), answers.at(3));
+        // The same bytes both times, but for the id each request is given.
+        static const QRegularExpression id(QStringLiteral("\r\nX-Request-Id: [0-9a-f]{32}\r\n"));
+        QCOMPARE(QString::fromLatin1(answers.at(0)).replace(id, "\r\n"),
+                 QString::fromLatin1(answers.at(3)).replace(id, "\r\n"));
         QVERIFY(answers.at(2).startsWith("HTTP/1.1 206 "));
         QCOMPARE(body(answers.at(2)).size(), 10);
         for (int i : {1, 4})

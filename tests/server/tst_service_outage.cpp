@@ -2,11 +2,11 @@
 // service is busy, with 503 for a balancer to try another instance, and none passes off the
 // failure as an answer (an empty list, a wrong password, "ok"). Once the database is back,
 // the same requests are answered again on a connection opened anew.
+#include "DatabaseOutage.h"
 #include "RawHttpClient.h"
 #include "ServiceProcess.h"
 #include "TestEnvironment.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlDatabase>
@@ -16,49 +16,6 @@
 namespace {
 const QString Busy = QStringLiteral("服务器繁忙，请稍后再试");
 constexpr int AnswerMs = 120000; // ends a broken run only
-
-// Takes the service's database away for as long as it lives. PostgreSQL: the test's own
-// database stops taking connections and ends the service's. SQLite: the file's header is
-// overwritten in place (which stops root as well as anyone), and written back at the end.
-class Outage
-{
-public:
-    explicit Outage(ServiceProcess &service)
-        : m_service(service)
-        , m_file(service.dataDir() + QStringLiteral("/catalogue.db"))
-    {
-        if (service.usesPostgres()) {
-            m_taken = service.database()->cutOff(true);
-            return;
-        }
-        if (!m_file.open(QIODevice::ReadWrite))
-            return;
-        m_header = m_file.read(HeaderBytes);
-        m_taken = m_header.size() == HeaderBytes && m_file.seek(0)
-                  && m_file.write(QByteArray(HeaderBytes, '\xa5')) == HeaderBytes && m_file.flush();
-    }
-    ~Outage()
-    {
-        if (m_service.usesPostgres()) {
-            if (!m_service.database()->cutOff(false))
-                qWarning("the test database could not be given back");
-        } else if (m_file.isOpen() && !(m_file.seek(0) && m_file.write(m_header) == HeaderBytes && m_file.flush())) {
-            qWarning("the SQLite header could not be written back");
-        }
-    }
-    Outage(const Outage &) = delete;
-    Outage &operator=(const Outage &) = delete;
-
-    [[nodiscard]] bool taken() const { return m_taken; }
-
-private:
-    // The magic string and the change counter: SQLite reads them again at every transaction.
-    static constexpr qsizetype HeaderBytes = 100;
-    ServiceProcess &m_service;
-    QFile m_file;
-    QByteArray m_header;
-    bool m_taken = false;
-};
 } // namespace
 
 class ServiceOutageTest : public QObject
@@ -153,7 +110,7 @@ private Q_SLOTS:
         QFETCH(QString, request);
         QFETCH(bool, needsDatabase);
         {
-            Outage outage(m_service);
+            DatabaseOutage outage(m_service);
             QVERIFY(outage.taken());
             const Answer away = operation(request);
             if (needsDatabase) {
@@ -215,7 +172,7 @@ private Q_SLOTS:
     {
         const QList<QByteArray> paths{"/healthz", "/packages/1001.apk", "/index.php/index/download?gameid=1001"};
         {
-            Outage outage(m_service);
+            DatabaseOutage outage(m_service);
             QVERIFY(outage.taken());
             for (const QByteArray &path : paths) {
                 const Answer away = ask(get(path));

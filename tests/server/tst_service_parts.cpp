@@ -2,13 +2,13 @@
 // start can be counted (an unknown name costs the same derivation as a known one, and one
 // client only gets so many at once), a connection's answer can be seen leaving, and who a
 // request is from is read through trusted proxies only.
-#include "AccountOperations.h"
-#include "AccountStore.h"
-#include "ClientAddress.h"
-#include "HttpConnection.h"
-#include "OperationTable.h"
-#include "ReplyEnvelope.h"
-#include "ServiceDatabase.h"
+#include "accounts/AccountOperations.h"
+#include "accounts/AccountStore.h"
+#include "database/ServiceDatabase.h"
+#include "http/ClientAddress.h"
+#include "http/HttpConnection.h"
+#include "protocol/OperationTable.h"
+#include "protocol/ReplyEnvelope.h"
 
 #include <QTcpServer>
 #include <QTcpSocket>

@@ -3,7 +3,7 @@
 // client's failed logins slow that client only; from anyone else those headers change nothing.
 #include "ClientAddressTest.h"
 #include "TestEnvironment.h"
-#include "Throttles.h"
+#include "accounts/Throttles.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -1,11 +1,11 @@
 // Accounts and what fresh ones can take: one address makes only a few accounts, takes only
 // so many codes of a pack (across instances) and sends only so much feedback; names that
 // look alike are one name, and invisible or mixed-script names are refused.
-#include "AccountOperations.h"
 #include "ClientAddressTest.h"
-#include "GiftOperations.h"
-#include "InfoOperations.h"
 #include "TestEnvironment.h"
+#include "accounts/AccountOperations.h"
+#include "games/GiftOperations.h"
+#include "program/InfoOperations.h"
 
 #include <QCryptographicHash>
 

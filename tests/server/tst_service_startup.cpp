@@ -75,6 +75,11 @@ private Q_SLOTS:
             << QStringList{"--public-url", "http://games.example.com/box"} << "--public-url wants";
         QTest::newRow("public address of another scheme")
             << QStringList{"--public-url", "ftp://games.example.com"} << "--public-url wants";
+        QTest::newRow("listen on a name") << QStringList{"--listen", "localhost"} << "--listen wants an IP address";
+        QTest::newRow("log format unknown") << QStringList{"--log-format", "xml"} << "--log-format wants text or json";
+        QTest::newRow("metrics token too short") << QStringList{"--metrics-token", "short"} << "--metrics-token wants";
+        QTest::newRow("metrics token with spaces")
+            << QStringList{"--metrics-token", "a token with spaces in it"} << "--metrics-token wants";
     }
 
     void badCommandLinesExplainThemselves()
