@@ -39,7 +39,9 @@ int usage()
     err(QStringLiteral("usage: ovenda-cli [--service URL] [--resources DIR] [--config FILE] COMMAND\n"
                        "  envelope TEXT          the envelope value of a parameter text\n"
                        "  tgid                   the channel identifier\n"
-                       "  call METHOD [ARG...]   send one operation and print the reply; methods:"));
+                       "  call METHOD [ARG...]   send one operation and print the reply\n"
+                       "  body METHOD [ARG...]   print the request body call would post, without sending it\n"
+                       "  METHOD is one of:"));
     for (const Operations::Operation &row : Operations::all)
         err(QStringLiteral("    ") + CliCommands::usage(row));
     return UsageError;
@@ -58,17 +60,47 @@ public:
     }
 };
 
-int callOperation(const QString &method, const QStringList &args)
+// The row of `method` when `args` fit it; otherwise none, the reason told on stderr.
+const Operations::Operation *checkedRow(const QString &method, const QStringList &args)
 {
     const Operations::Operation *row = CliCommands::find(method);
     if (!row) {
         err(QStringLiteral("unknown method \"%1\"").arg(method));
-        return usage();
+        usage();
+        return nullptr;
     }
     if (const QString problem = CliCommands::checkArguments(*row, args); !problem.isEmpty()) {
         err(problem);
-        return UsageError;
+        return nullptr;
     }
+    return row;
+}
+
+int tooLong()
+{
+    err(QStringLiteral("the envelope cannot be built: the signed text is longer than %1 bytes")
+            .arg(EncDec::MaxPlaintextBytes));
+    return UsageError;
+}
+
+// Load tools replay it: the same bytes `call` would post.
+int printBody(const QString &method, const QStringList &args)
+{
+    const Operations::Operation *row = checkedRow(method, args);
+    if (!row)
+        return UsageError;
+    const auto body = ServerController::postedBody(*row, CliCommands::values(*row, args));
+    if (!body)
+        return tooLong();
+    out(*body);
+    return Success;
+}
+
+int callOperation(const QString &method, const QStringList &args)
+{
+    const Operations::Operation *row = checkedRow(method, args);
+    if (!row)
+        return UsageError;
     const QList<OperationValue> values = CliCommands::values(*row, args);
 
     if (row->wire == Operations::Wire::Blocking) {
@@ -119,11 +151,8 @@ int main(int argc, char *argv[])
     const QString command = args.at(1);
     if (command == QLatin1String("envelope") && args.size() == 3) {
         const auto envelope = ServerController::jiami(args.at(2));
-        if (!envelope) {
-            err(QStringLiteral("the envelope cannot be built: the signed text is longer than %1 bytes")
-                    .arg(EncDec::MaxPlaintextBytes));
-            return UsageError;
-        }
+        if (!envelope)
+            return tooLong();
         out(envelope->toUtf8());
         return Success;
     }
@@ -133,5 +162,7 @@ int main(int argc, char *argv[])
     }
     if (command == QLatin1String("call") && args.size() >= 3)
         return callOperation(args.at(2), args.mid(3));
+    if (command == QLatin1String("body") && args.size() >= 3)
+        return printBody(args.at(2), args.mid(3));
     return usage();
 }

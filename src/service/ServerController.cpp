@@ -121,13 +121,25 @@ std::optional<QJsonObject> ServerController::request(const Operations::Operation
     return begin(row, values).wait();
 }
 
+std::optional<QByteArray> ServerController::postedBody(const Operations::Operation &row,
+                                                       const QList<OperationValue> &values)
+{
+    const auto envelope = jiami(paramText(row, values));
+    if (!envelope)
+        return std::nullopt;
+    // The blocking login has always posted its envelope as it is, unescaped.
+    if (row.wire == Operations::Wire::Blocking)
+        return QByteArrayLiteral("data=") + envelope->toLatin1();
+    return HTTP::formEncode({{QStringLiteral("data"), *envelope}});
+}
+
 ServerController::PendingRequest ServerController::begin(const Operations::Operation &row,
                                                          const QList<OperationValue> &values)
 {
     Q_ASSERT(row.wire == Operations::Wire::Blocking);
     PendingRequest pending;
-    if (const auto envelope = jiami(paramText(row, values)))
-        pending.m_exchange = HTTP::beginRequest(QStringLiteral("data=") + *envelope);
+    if (const auto body = postedBody(row, values))
+        pending.m_exchange = HTTP::beginRequest(QString::fromLatin1(*body));
     return pending;
 }
 

@@ -26,6 +26,9 @@ public:
 
     // "api=NAME&key=value…" of `row`, with `values` in the order of its arguments.
     [[nodiscard]] static QString paramText(const Operations::Operation &row, const QList<OperationValue> &values);
+    // The bytes send() or request() posts for `row`; no value when no envelope can be built.
+    [[nodiscard]] static std::optional<QByteArray> postedBody(const Operations::Operation &row,
+                                                              const QList<OperationValue> &values);
     // A Form row: posted, or, when no envelope can be built, nothing is sent, the user is
     // told the text is too long and `failure` hears why, asynchronously like any other outcome.
     static void send(const Operations::Operation &row, const QList<OperationValue> &values, const QObject *context,

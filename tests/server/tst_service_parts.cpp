@@ -1,10 +1,13 @@
 // The service's parts in this process: the password derivations the account operations
 // start can be counted (an unknown name costs the same derivation as a known one, and one
 // client only gets so many at once), a connection's answer can be seen leaving, and who a
-// request is from is read through trusted proxies only.
+// request is from is read through trusted proxies only. And a listed game is its row as the
+// catalogue holds it now, each page its own rows, however often the same were listed before.
 #include "accounts/AccountOperations.h"
 #include "accounts/AccountStore.h"
 #include "database/ServiceDatabase.h"
+#include "games/CatalogueSeeder.h"
+#include "games/GameRecords.h"
 #include "http/ClientAddress.h"
 #include "http/HttpConnection.h"
 #include "protocol/OperationTable.h"
@@ -29,6 +32,18 @@ class ServicePartsTest : public QObject
         envelope.status = EnvelopeReader::Status::Ok;
         envelope.pairs = pairs;
         return m_table.answer(ServiceRequest(envelope, "http://127.0.0.1", client));
+    }
+
+    // The catalogue the service ships, once: page 1 of every game, newest first.
+    QJsonArray seededPage(int page = 1, int pageSize = 10)
+    {
+        if (m_db.isEmpty())
+            [&] {
+                QCOMPARE(CatalogueSeeder(m_db).seed(qEnvironmentVariable("OVENDA_SOURCE_DIR")
+                                                    + "/server/data/catalogue.json"),
+                         QString());
+            }();
+        return GameRecords(m_db, "http://127.0.0.1").list({}, GameRecords::Order::Newest, page, pageSize);
     }
 
     QJsonObject answer(const QList<QPair<QString, QString>> &pairs)
@@ -150,6 +165,81 @@ private Q_SLOTS:
         for (const QString &proxy : std::as_const(trusted))
             QVERIFY(clients.trust(proxy));
         QCOMPARE(clients.of(peer, headers), client);
+    }
+
+    // Each change to the first listed game's row, then the page listed again.
+    void aListedGameIsItsRowAsItIsNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("name") << "UPDATE games SET gamename = '改过的名字' WHERE id = ?"
+                              << "gamename"
+                              << "改过的名字";
+        QTest::newRow("letter") << "UPDATE games SET zimu = 'J' WHERE id = ?"
+                                << "gameshort"
+                                << "J";
+        QTest::newRow("discount") << "UPDATE games SET app_discount = '1.5' WHERE id = ?"
+                                  << "dc_rate"
+                                  << "1.5";
+        QTest::newRow("description") << "UPDATE games SET gamedes = '新的介绍' WHERE id = ?"
+                                     << "gamedes"
+                                     << "新的介绍";
+        QTest::newRow("first release") << "UPDATE games SET shoufa = '9' WHERE id = ?"
+                                       << "shoufa"
+                                       << "9";
+        QTest::newRow("size") << "UPDATE games SET f_size = '7.7M' WHERE id = ?"
+                              << "f_size"
+                              << "7.7M";
+        QTest::newRow("platform") << "UPDATE games SET plat_id = '9' WHERE id = ?"
+                                  << "plat_id"
+                                  << "9";
+        QTest::newRow("h5 page") << "UPDATE games SET h5page = 'other' WHERE id = ?"
+                                 << "h5url"
+                                 << "http://127.0.0.1/h5/other.html";
+        QTest::newRow("kind") << "UPDATE games SET client_type = '2' WHERE id = ?"
+                              << "screenshot1"
+                              << "http://127.0.0.1/img/shot-%1-1.png";
+        QTest::newRow("genre") << "UPDATE genres SET genre_name = '新类型'"
+                                  " WHERE genre_id = (SELECT genre_id FROM games WHERE id = ?)"
+                               << "genrename"
+                               << "新类型";
+    }
+
+    void aListedGameIsItsRowAsItIsNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, field);
+        QFETCH(QString, shown);
+        const QJsonArray before = seededPage();
+        QVERIFY(!before.isEmpty());
+        const QJsonObject first = before.first().toObject();
+        if (shown.contains("%1"))
+            shown = shown.arg(first.value("gameid").toString());
+        QVERIFY(first.value(field).toString() != shown);
+        bool ok = false;
+        m_db.run(change, {first.value("id").toString().toLongLong()}, &ok);
+        QVERIFY(ok);
+        const QJsonObject now = seededPage().first().toObject();
+        QCOMPARE(now.value("id"), first.value("id"));
+        QCOMPARE(now.value(field).toString(), shown);
+    }
+
+    void eachPageIsItsOwnRows()
+    {
+        const QJsonArray twenty = seededPage(1, 20);
+        QCOMPARE(twenty.size(), 20);
+        for (int page = 1; page <= 2; ++page) {
+            const QJsonArray ten = seededPage(page, 10);
+            QCOMPARE(ten.size(), 10);
+            for (int i = 0; i < 10; ++i)
+                QCOMPARE(ten.at(i), twenty.at((page - 1) * 10 + i));
+        }
+        // The same rows for another address: every address in them is built on it.
+        const QJsonObject elsewhere
+            = GameRecords(m_db, "http://example.org:81").list({}, GameRecords::Order::Newest, 1, 10).first().toObject();
+        QCOMPARE(elsewhere.value("id"), twenty.first().toObject().value("id"));
+        QVERIFY(elsewhere.value("gameicon").toString().startsWith("http://example.org:81/img/"));
     }
 
     void anAnswerLeavesAsSoonAsItIsReady()

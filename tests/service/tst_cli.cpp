@@ -166,6 +166,30 @@ private Q_SLOTS:
         QVERIFY(m_peer.requests.first().rawBody.contains("%2B"));
     }
 
+    // What `body` prints is byte for byte what `call` then posts, on the form path and the
+    // blocking login's raw one, and printing it sends nothing: the call's request is the first.
+    void bodyIsWhatCallPosts_data()
+    {
+        QTest::addColumn<QStringList>("call");
+        QTest::newRow("getGameList") << QStringList{"getGameList", "", "", "2", "", "1", "2", "1"};
+        QTest::newRow("getVersion") << QStringList{"getVersion"};
+        QTest::newRow("blocking login") << QStringList{"synchronousLogin", "demo", "p1"};
+        QTest::newRow("escaped text") << QStringList{"loginWithUsername", "名字 +&=", "p/1?"};
+    }
+
+    void bodyIsWhatCallPosts()
+    {
+        QFETCH(QStringList, call);
+        const Run body = cli(service() + QStringList{"body"} + call);
+        QCOMPARE(body.exitCode, 0);
+        QVERIFY(body.out.startsWith("data="));
+        m_peer.enqueue(TestPeer::Response::ok(QJsonObject{{"token", "t"}}));
+        const Run sent = cli(service() + QStringList{"call"} + call);
+        QCOMPARE(sent.exitCode, 0);
+        QCOMPARE(m_peer.requests.size(), 1);
+        QCOMPARE(m_peer.requests.first().rawBody, body.out);
+    }
+
     void badArgumentsExit2_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -174,6 +198,10 @@ private Q_SLOTS:
         QTest::newRow("not an integer") << QStringList{"call", "getOpenServerList", "two", "1"};
         QTest::newRow("no command") << QStringList{};
         QTest::newRow("bad service") << QStringList{"--service", "nope", "tgid"};
+        QTest::newRow("body, unknown method") << QStringList{"body", "nosuch"};
+        QTest::newRow("body, too few") << QStringList{"body", "getGameList", "x"};
+        QTest::newRow("body, not an integer") << QStringList{"body", "getOpenServerList", "two", "1"};
+        QTest::newRow("body, too long") << QStringList{"body", "submitSuggest", "u", "t", "m", "q", QString(1000, 'x')};
     }
 
     void badArgumentsExit2()
@@ -205,7 +233,9 @@ private Q_SLOTS:
                  QByteArray("usage: ovenda-cli [--service URL] [--resources DIR] [--config FILE] COMMAND\n"
                             "  envelope TEXT          the envelope value of a parameter text\n"
                             "  tgid                   the channel identifier\n"
-                            "  call METHOD [ARG...]   send one operation and print the reply; methods:\n"
+                            "  call METHOD [ARG...]   send one operation and print the reply\n"
+                            "  body METHOD [ARG...]   print the request body call would post, without sending it\n"
+                            "  METHOD is one of:\n"
                             "    synchronousLogin username password\n"
                             "    loginWithUsername username password\n"
                             "    regWithUsername username password password1\n"

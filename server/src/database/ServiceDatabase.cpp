@@ -146,6 +146,7 @@ ServiceDatabase::ServiceDatabase()
 
 ServiceDatabase::~ServiceDatabase()
 {
+    m_kept.clear();
     m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connection);
@@ -304,21 +305,47 @@ QSqlQuery ServiceDatabase::run(const QString &sql, const QVariantList &values, b
         // PostgreSQL prepares no DDL or SET; with nothing to bind there is nothing to prepare for.
         done = query.exec(sql);
     } else if (query.prepare(sql)) {
-        for (const QVariant &value : values) {
-            // A null QString would bind as SQL NULL; a text is never NULL here, only empty.
-            const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
-            query.addBindValue(nullText ? QVariant(QStringLiteral("")) : value);
-        }
-        done = query.exec();
+        done = bindAndExecute(query, values);
     }
+    ran(query.lastError(), sql, done, ok);
+    return query;
+}
+
+QSqlQuery &ServiceDatabase::runKept(const QString &sql, const QVariantList &values)
+{
+    reopenIfSuspect();
+    QSqlQuery &query = m_kept.try_emplace(sql, m_db).first->second;
+    // Prepared once, when first run or after it failed.
+    const bool prepared = !query.lastQuery().isEmpty() || query.prepare(sql);
+    const bool done = prepared && bindAndExecute(query, values);
+    if (!done) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery(m_db); // prepared afresh next time, on the connection as it is then
+        ran(error, sql, false, nullptr);
+    }
+    return query;
+}
+
+bool ServiceDatabase::bindAndExecute(QSqlQuery &query, const QVariantList &values)
+{
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        // A null QString would bind as SQL NULL; a text is never NULL here, only empty.
+        const bool nullText = value.typeId() == QMetaType::QString && value.toString().isNull();
+        query.bindValue(int(i), nullText ? QVariant(QStringLiteral("")) : value);
+    }
+    return query.exec();
+}
+
+void ServiceDatabase::ran(const QSqlError &error, const QString &sql, bool done, bool *ok)
+{
     if (ok)
         *ok = done;
     if (!done) {
-        qCWarning(lcDatabase).noquote() << "statement failed:" << query.lastError().text() << "in" << sql;
+        qCWarning(lcDatabase).noquote() << "statement failed:" << error.text() << "in" << sql;
         m_suspect = m_depth == 0;
-        failed(query.lastError(), m_depth > 0);
+        failed(error, m_depth > 0);
     }
-    return query;
 }
 
 void ServiceDatabase::failed(const QSqlError &error, bool inTransaction)
@@ -418,6 +445,7 @@ bool ServiceDatabase::reachable()
         return true;
     if (m_depth > 0)
         return false;
+    m_kept.clear();
     m_db.close();
     return connect().isEmpty() && answers();
 }

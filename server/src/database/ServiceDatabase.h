@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <exception>
+#include <map>
 
 class QSqlError;
 
@@ -69,6 +70,9 @@ public:
 
     // Prepares, binds and executes; `ok` (when given) tells whether it worked. Failures are logged.
     QSqlQuery run(const QString &sql, const QVariantList &values = {}, bool *ok = nullptr);
+    // The same for a statement run very often, prepared once on this connection and kept: its
+    // rows are to be read to the end before it runs again.
+    QSqlQuery &runKept(const QString &sql, const QVariantList &values);
     // The first column of the first row, or an invalid QVariant.
     [[nodiscard]] QVariant scalar(const QString &sql, const QVariantList &values = {});
 
@@ -93,6 +97,9 @@ private:
     QString migrate();
     QString dropEverything();
     bool execute(const QString &sql);
+    static bool bindAndExecute(QSqlQuery &query, const QVariantList &values);
+    // After a statement ran: `ok` told, a failure logged and handled.
+    void ran(const QSqlError &error, const QString &sql, bool done, bool *ok);
     // A statement failed: throws once requests are served, unless the data refused it.
     void reopenIfSuspect();
     void failed(const QSqlError &error, bool inTransaction);
@@ -101,6 +108,7 @@ private:
 
     QString m_connection;
     QSqlDatabase m_db;
+    std::map<QString, QSqlQuery> m_kept; // runKept()'s statements, prepared on m_db as it is open now
     DatabaseLocation m_location;
     int m_depth = 0;
     bool m_rollbackOnly = false;

@@ -3,7 +3,10 @@
 #include "PictureMaker.h"
 #include "database/ServiceDatabase.h"
 
+#include <QHash>
 #include <QUrl>
+
+#include <array>
 
 QString GameRecords::containsPattern(const QString &text)
 {
@@ -52,28 +55,62 @@ QString GameRecords::packageUrl(const QString &gameid) const
            + QStringLiteral(".apk");
 }
 
+namespace {
+// Columns' places in a row, in their order there.
+enum Column { Id, Gameid, Gamename, Zimu, ClientType, PlatId, AppDiscount, Gamedes, Shoufa, FSize, H5page, GenreName };
+static_assert(GenreName + 1 == GameRecords::ColumnCount);
+
+// The game objects made so far, by what they were made of. A page is the same few rows again
+// and again, and making an object costs far more than finding it; a changed row is a new key.
+// The catalogue holds a few hundred games at most: should the rows ever outgrow the bound,
+// the objects are made afresh.
+QHash<QString, QJsonObject> &madeGames()
+{
+    static thread_local QHash<QString, QJsonObject> made;
+    return made;
+}
+constexpr qsizetype MaxMadeGames = 4096;
+} // namespace
+
 QJsonObject GameRecords::gameJson(const QSqlQuery &row) const
 {
-    const QString gameid = row.value(QStringLiteral("gameid")).toString();
-    const QString discount = row.value(QStringLiteral("app_discount")).toString();
-    const QString genre = row.value(QStringLiteral("genre_name")).toString();
-    const bool mobile = row.value(QStringLiteral("client_type")).toString() == QLatin1String("2");
-    const QString h5page = row.value(QStringLiteral("h5page")).toString();
+    std::array<QString, ColumnCount> column;
+    QString key = m_baseUrl;
+    for (int i = 0; i < ColumnCount; ++i) {
+        column[i] = row.value(i).toString();
+        // Each value with its length, so no two rows' values run together into one key.
+        key += QLatin1Char('\n') + QString::number(column[i].size()) + QLatin1Char(':') + column[i];
+    }
+    QHash<QString, QJsonObject> &made = madeGames();
+    if (const auto found = made.constFind(key); found != made.cend())
+        return *found;
+    if (made.size() >= MaxMadeGames)
+        made.clear();
+    return *made.insert(key, gameJson(column));
+}
+
+QJsonObject GameRecords::gameJson(const std::array<QString, ColumnCount> &column) const
+{
+    const QString &gameid = column[Gameid];
+    const QString &discount = column[AppDiscount];
+    const QString &genre = column[GenreName];
+    const bool mobile = column[ClientType] == QLatin1String("2");
+    const QString &h5page = column[H5page];
     auto screenshot = [&](int n) { return mobile ? pictureUrl(PictureMaker::screenshotName(gameid, n)) : QString(); };
     return {
-        {QStringLiteral("id"), row.value(QStringLiteral("id")).toString()},
+        {QStringLiteral("id"), column[Id]},
         {QStringLiteral("gameid"), gameid},
-        {QStringLiteral("gamename"), row.value(QStringLiteral("gamename")).toString()},
-        {QStringLiteral("gameshort"), row.value(QStringLiteral("zimu")).toString()},
-        {QStringLiteral("client_type"), row.value(QStringLiteral("client_type")).toString()},
-        {QStringLiteral("plat_id"), row.value(QStringLiteral("plat_id")).toString()},
+        {QStringLiteral("gamename"), column[Gamename]},
+        {QStringLiteral("gameshort"), column[Zimu]},
+        {QStringLiteral("client_type"), column[ClientType]},
+        {QStringLiteral("plat_id"), column[PlatId]},
         {QStringLiteral("app_discount"), discount},
         {QStringLiteral("discount"), discount},
         {QStringLiteral("dc_rate"), discount},
         {QStringLiteral("app_rate"), QString()},
         {QStringLiteral("rate"), QString()},
         {QStringLiteral("dc_expiry"), QString()},
-        {QStringLiteral("gamedes"), row.value(QStringLiteral("gamedes")).toString()},
+        {QStringLiteral("gamedes"), column[Gamedes]},
         {QStringLiteral("gameicon"), pictureUrl(PictureMaker::iconName(gameid))},
         {QStringLiteral("genre_name"), genre},
         {QStringLiteral("genrename"), genre},
@@ -85,12 +122,12 @@ QJsonObject GameRecords::gameJson(const QSqlQuery &row) const
         {QStringLiteral("is_pingbi"), QStringLiteral("0")},
         {QStringLiteral("is_trade"), QStringLiteral("0")},
         {QStringLiteral("showinapp"), QStringLiteral("1")},
-        {QStringLiteral("sort"), row.value(QStringLiteral("id")).toString()},
-        {QStringLiteral("f_size"), row.value(QStringLiteral("f_size")).toString()},
+        {QStringLiteral("sort"), column[Id]},
+        {QStringLiteral("f_size"), column[FSize]},
         {QStringLiteral("screenshot1"), screenshot(1)},
         {QStringLiteral("screenshot2"), screenshot(2)},
         {QStringLiteral("screenshot3"), screenshot(3)},
-        {QStringLiteral("shoufa"), row.value(QStringLiteral("shoufa")).toString()},
+        {QStringLiteral("shoufa"), column[Shoufa]},
     };
 }
 
@@ -106,9 +143,10 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
                                        " ORDER BY %3 LIMIT ? OFFSET ?")
                             .arg(QLatin1String(Columns), QLatin1String(GenreJoin), orderBy(order), m_db.like());
     const QString letter = filter.letter.toUpper();
-    QSqlQuery query = m_db.run(sql, {filter.name, containsPattern(filter.name), letter, letter, filter.genre,
-                                     filter.genre, filter.platform, filter.platform, filter.clientType,
-                                     filter.clientType, pageSize, qint64(page - 1) * pageSize});
+    // Every list page runs this: prepared once.
+    QSqlQuery &query = m_db.runKept(sql, {filter.name, containsPattern(filter.name), letter, letter, filter.genre,
+                                          filter.genre, filter.platform, filter.platform, filter.clientType,
+                                          filter.clientType, pageSize, qint64(page - 1) * pageSize});
     QJsonArray games;
     while (query.next())
         games.append(gameJson(query));

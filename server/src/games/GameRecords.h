@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 #include <QString>
+#include <array>
 #include <optional>
 
 class ServiceDatabase;
@@ -33,8 +34,9 @@ public:
     // "g.…" columns every game query selects, joined with its genre as `genre_name`.
     static constexpr auto Columns = "g.id, g.gameid, g.gamename, g.zimu, g.client_type, g.plat_id, g.app_discount,"
                                     " g.gamedes, g.shoufa, g.f_size, g.h5page, gn.genre_name";
+    static constexpr int ColumnCount = 12;
     static constexpr auto GenreJoin = "JOIN genres gn ON gn.genre_id = g.genre_id";
-    // One game object from a row that holds Columns.
+    // One game object from a row that starts with Columns.
     [[nodiscard]] QJsonObject gameJson(const QSqlQuery &row) const;
 
     // A LIKE pattern matching values that contain `text` literally (with ESCAPE '\\').
@@ -47,6 +49,8 @@ public:
     [[nodiscard]] QString packageUrl(const QString &gameid) const;
 
 private:
+    // The object of Columns' values, in their order.
+    [[nodiscard]] QJsonObject gameJson(const std::array<QString, ColumnCount> &column) const;
     std::optional<QJsonObject> one(const QString &column, const QVariant &value);
     ServiceDatabase &m_db;
     QString m_baseUrl;
