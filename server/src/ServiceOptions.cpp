@@ -1,6 +1,7 @@
 #include "ServiceOptions.h"
 
 #include "ClientAddress.h"
+#include "ConfigFile.h"
 #include "service/AppConfig.h"
 
 #include <QCommandLineParser>
@@ -22,8 +23,12 @@ ServiceOptions ServiceOptions::defaults()
     return options;
 }
 
-QString ServiceOptions::parse(const QStringList &arguments)
+QString ServiceOptions::parse(const QStringList &commandLine)
 {
+    QStringList arguments;
+    const auto checkAlone = [this](const QStringList &line) { return ServiceOptions(*this).parse(line); };
+    if (const QString problem = ConfigFile::expand(commandLine, checkAlone, &arguments); !problem.isEmpty())
+        return problem;
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("The local Ovenda game-catalogue service (127.0.0.1 only)."));
     parser.addHelpOption();
@@ -84,9 +89,13 @@ QString ServiceOptions::parse(const QStringList &arguments)
         QStringLiteral("A balancer (ADDRESS or ADDRESS/BITS, repeatable) whose X-Forwarded-For or Forwarded header"
                        " names the client; from anyone else those headers are ignored."),
         QStringLiteral("ADDRESS[/BITS]"));
-    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
-                       todayOption, idleOption, requestOption, perAddressOption, minuteOption, sessionOption,
-                       databaseOption, publicOption, proxyOption});
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("A file of these options, \"key = value\" a line; the command line's own win."),
+        QStringLiteral("FILE"));
+    parser.addOptions({configOption, portOption, dataOption, resetOption, contentOption, versionOption, forceOption,
+                       pageOption, todayOption, idleOption, requestOption, perAddressOption, minuteOption,
+                       sessionOption, databaseOption, publicOption, proxyOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))
