@@ -10,7 +10,6 @@ set(CPACK_DEBIAN_APP_PACKAGE_NAME ovenda)
 set(CPACK_DEBIAN_SERVICE_PACKAGE_NAME ovenda-service)
 set(CPACK_PACKAGE_VENDOR "Ovenda developers")
 set(CPACK_PACKAGE_CONTACT "Ovenda developers <ovenda@users.noreply.github.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "catalogue of discounted mobile games and H5 games")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -25,8 +24,9 @@ set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS
 # Launched from the menu with nothing at its default address, the app starts the service
 # installed beside it in /usr/bin.
 set(CPACK_DEBIAN_APP_PACKAGE_RECOMMENDS "ovenda-service, gnome-keyring")
-# The paragraph under the summary line, as dpkg shows it.
-set(CPACK_DEBIAN_APP_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}
+# Each package's summary line, then the paragraph under it, as dpkg shows them (with no
+# CPACK_PACKAGE_DESCRIPTION_SUMMARY, which CPack would put above both).
+set(CPACK_DEBIAN_APP_DESCRIPTION "catalogue of discounted mobile games and H5 games
 Ovenda lists downloadable mobile games with their discounts, gift packs and
 server openings, and plays H5 mini-games in a window of its own. It comes with
 ovenda-cli, a command-line caller of the catalogue service's operations.")
