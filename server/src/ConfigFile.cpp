@@ -55,7 +55,8 @@ QString ConfigFile::expand(const QStringList &commandLine, const LineCheck &chec
     for (const QString &argument : commandLine.mid(1))
         given.insert(optionName(argument));
     // One-off actions and help stay on the command line: a file would repeat them at every start.
-    static const QSet<QString> commandLineOnly{ConfigOption, QStringLiteral("reset"), QStringLiteral("help")};
+    static const QSet<QString> commandLineOnly{ConfigOption, QStringLiteral("reset"), QStringLiteral("help"),
+                                               QStringLiteral("help-all")};
 
     const QString program = commandLine.value(0);
     QStringList fromFile;

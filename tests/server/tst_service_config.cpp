@@ -117,6 +117,8 @@ private Q_SLOTS:
         QTest::newRow("option without its value") << QByteArray("port\n") << 1 << "port";
         QTest::newRow("switch with a value") << QByteArray("force-update = yes\n") << 1 << "force-update";
         QTest::newRow("reset") << QByteArray("reset\n") << 1 << "reset belongs on the command line";
+        QTest::newRow("help with Qt's options")
+            << QByteArray("help-all\n") << 1 << "help-all belongs on the command line";
         QTest::newRow("another file") << QByteArray("config = /etc/other.conf\n") << 1
                                       << "config belongs on the command line";
         QTest::newRow("a comment after a value")
