@@ -9,29 +9,8 @@
 set -euo pipefail
 build="$(cd "$1" && pwd)"
 app_id=io.github.ovenda.Ovenda
-work="$(mktemp -d)"
+source "$(dirname "$0")/check_support.sh"
 prefix="$work/prefix"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-  echo "FAIL $*" >&2
-  failures=$((failures + 1))
-}
-
-# wait_for FILE TEXT SECONDS: true once FILE holds TEXT, false when the time runs out first.
-wait_for() {
-  local deadline=$((SECONDS + $3))
-  until grep -qF -- "$2" "$1" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || return 1
-    sleep 0.1
-  done
-}
 
 # png_size FILE: "WIDTHxHEIGHT" from the PNG header.
 png_size() {

@@ -1,5 +1,6 @@
 #include "ServiceOptions.h"
 
+#include "ConfigFile.h"
 #include "http/ClientAddress.h"
 #include "service/AppConfig.h"
 
@@ -23,8 +24,12 @@ ServiceOptions ServiceOptions::defaults()
     return options;
 }
 
-QString ServiceOptions::parse(const QStringList &arguments)
+QString ServiceOptions::parse(const QStringList &commandLine)
 {
+    QStringList arguments;
+    const auto checkAlone = [this](const QStringList &line) { return ServiceOptions(*this).parse(line); };
+    if (const QString problem = ConfigFile::expand(commandLine, checkAlone, &arguments); !problem.isEmpty())
+        return problem;
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("The Ovenda game-catalogue service. Besides the client's operations and pages it answers"
@@ -103,9 +108,14 @@ QString ServiceOptions::parse(const QStringList &arguments)
                        " path, operation, client, status, outcome and ms (the request id is also the reply's"
                        " X-Request-Id header)."),
         QStringLiteral("FORMAT"), QStringLiteral("text"));
-    parser.addOptions({portOption, dataOption, resetOption, contentOption, versionOption, forceOption, pageOption,
-                       todayOption, idleOption, requestOption, perAddressOption, minuteOption, sessionOption,
-                       databaseOption, publicOption, proxyOption, listenOption, metricsOption, logOption});
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("A file of these options, \"key = value\" a line; the command line's own win."),
+        QStringLiteral("FILE"));
+    parser.addOptions({configOption,  portOption,       dataOption,   resetOption,   contentOption,
+                       versionOption, forceOption,      pageOption,   todayOption,   idleOption,
+                       requestOption, perAddressOption, minuteOption, sessionOption, databaseOption,
+                       publicOption,  proxyOption,      listenOption, metricsOption, logOption});
     if (!parser.parse(arguments))
         return parser.errorText();
     if (parser.isSet(QStringLiteral("help")))

@@ -36,7 +36,7 @@ struct ServiceOptions
     QString version = QStringLiteral("1.0");
     bool forceUpdate = false;
 
-    // Defaults, then the command line; an error text when the arguments are unusable.
+    // Defaults, then the file --config names, then the command line; an error text when they are unusable.
     [[nodiscard]] static ServiceOptions defaults();
-    [[nodiscard]] QString parse(const QStringList &arguments);
+    [[nodiscard]] QString parse(const QStringList &commandLine);
 };
