@@ -46,6 +46,7 @@ SearchVC::SearchVC(QObject *parent)
         },
         this);
     connect(m_results, &PagedList::pageChanged, this, &SearchVC::pageChanged);
+    connect(m_results, &PagedList::loadingChanged, this, &SearchVC::loadingChanged);
     connect(m_hotFrom, &ShownFrom::askAgain, this, &SearchVC::getHotGame);
 }
 

@@ -26,6 +26,8 @@ class SearchVC : public BaseVC
     Q_PROPERTY(RecordListModel *genreAry READ genreAry CONSTANT)
     Q_PROPERTY(bool genresLoaded READ genresLoaded NOTIFY genresArrived)
     Q_PROPERTY(bool hotShown READ hotShown NOTIFY hotShownChanged)
+    // A page of results is on its way.
+    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
     // Whether the list shown (the hot games or the results) is a stored copy, for its bar.
     Q_PROPERTY(ShownFrom *shownFrom READ shownFrom NOTIFY hotShownChanged)
     Q_PROPERTY(SearchHistory *history READ history CONSTANT)
@@ -48,6 +50,7 @@ public:
     [[nodiscard]] RecordListModel *genreAry() const { return m_genreAry; }
     [[nodiscard]] bool genresLoaded() const { return m_genreAry->count() > 0; }
     [[nodiscard]] bool hotShown() const { return m_hotShown; }
+    [[nodiscard]] bool loading() const { return m_results->loading(); }
     [[nodiscard]] ShownFrom *shownFrom() const { return m_hotShown ? m_hotFrom : m_results->shown(); }
     [[nodiscard]] SearchHistory *history() const { return m_history; }
 
@@ -77,6 +80,7 @@ Q_SIGNALS:
     void queryChanged();
     void pageChanged();
     void hotShownChanged();
+    void loadingChanged();
     void genresArrived();
 
     void pushGameDetail(const QString &gid, const QString &gameid, const QString &gamename);

@@ -29,9 +29,32 @@ Rectangle {
 
     function searchFor(text: string) {
         searchBox.text = text
-        searchBox.field.focus = false
         panels.closeAll() // a text search drops the letter and genre the bar may show
+        resultsAwaited = true
         vc.search(text)
+        // The keyboard waits on the results, whose list reads out their count, and goes to
+        // the first of them when they are in.
+        gameTableview.forceActiveFocus(Qt.OtherFocusReason)
+    }
+    property bool resultsAwaited: false
+    Connections {
+        target: vc
+        function onLoadingChanged() {
+            if (!vc.loading && search.resultsAwaited) {
+                search.resultsAwaited = false
+                resultsRead.restart()
+            }
+        }
+    }
+    Timer { id: resultsRead; interval: 0; onTriggered: search.focusFirstResult() } // read in after the answer ends
+    function focusFirstResult() {
+        if (!gameTableview.activeFocus || gameTableview.count === 0)
+            return // the user has gone on elsewhere, or there is nothing to go to
+        gameTableview.positionViewAtBeginning()
+        const row = gameTableview.itemAtIndex(0)
+        const first = row ? row.nextItemInFocusChain(true) : null
+        if (first && first.parent === row)
+            first.forceActiveFocus(Qt.TabFocusReason)
     }
 
     Rectangle {
@@ -148,6 +171,8 @@ Rectangle {
         height: parent.height - y
         visible: !vc.hotShown
         model: vc.gameAry
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("搜索结果，共 %1 个").arg(count)
         delegate: GameRow {
             required property int index
             required property var model

@@ -81,12 +81,8 @@ bool tabLeaves(QQuickItem *item)
     return true;
 }
 
-// The controls on the Tab path, tried once the walk is over, and whether a web page is shown.
-struct TabStops
-{
-    QList<QPointer<QQuickItem>> items;
-    bool webPage = false;
-};
+// The items on the Tab path, tried once the walk is over.
+using TabStops = QList<QPointer<QQuickItem>>;
 
 void walkItems(QQuickItem *item, AccessWalk &walk, TabStops &stops)
 {
@@ -108,15 +104,15 @@ void walkItems(QQuickItem *item, AccessWalk &walk, TabStops &stops)
             if (!item->activeFocusOnTab())
                 walk.faults.append(QStringLiteral("not reached by Tab: ") + describe(item));
             else
-                stops.items.append(item);
+                stops.append(item);
         }
+    } else if (item->activeFocusOnTab() && item->width() > 0 && item->height() > 0) {
+        stops.append(item); // a Controls button, a text area, a list: Tab must leave them too
     }
     // A web page's own items are the web engine's, which keeps (and drops) them as it
     // pleases; screen readers read the page through the engine's own tree.
-    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView")) {
-        stops.webPage = true;
+    if (item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView"))
         return;
-    }
     for (QQuickItem *child : item->childItems())
         walkItems(child, walk, stops);
 }
@@ -143,11 +139,7 @@ AccessWalk AccessWalk::of(QQuickWindow *window)
     // which remakes its delegates.
     TabStops stops;
     walkItems(window->contentItem(), walk, stops);
-    // Tab may take the focus into a web page, whose engine's items the sanitizer cannot
-    // follow: a window with a page is left to the player's own keyboard test.
-    if (stops.webPage)
-        stops.items.clear();
-    for (const QPointer<QQuickItem> &item : std::as_const(stops.items))
+    for (const QPointer<QQuickItem> &item : std::as_const(stops))
         if (item && item->isVisible() && !tabLeaves(item))
             walk.faults.append(QStringLiteral("Tab does not leave: ") + describe(item));
     walkTree(QAccessible::queryAccessibleInterface(window), walk, 0);

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QQmlEngine>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -207,6 +208,49 @@ private Q_SLOTS:
         // Only the picture shown is on Tab's way.
         press(Qt::Key_Tab);
         QVERIFY(!focusedName().startsWith(QStringLiteral("横幅")));
+    }
+
+    // The banner holds still while the keyboard is on it, so Enter opens the picture the
+    // mark is around, and turns again once the keyboard has gone on.
+    void theBannerHoldsStillUnderTheKeyboard()
+    {
+        QObject *timer = m_scene->root()->findChild<QObject *>(QStringLiteral("carouselTimer"));
+        QVERIFY(timer);
+        QVERIFY(timer->property("running").toBool());
+        for (int i = 0; i < 60 && !focusedName().startsWith(QStringLiteral("横幅")); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 1/3"));
+        QVERIFY(!timer->property("running").toBool());
+        press(Qt::Key_Right);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 2/3"));
+        QVERIFY(!timer->property("running").toBool());
+        press(Qt::Key_Tab);
+        QVERIFY(timer->property("running").toBool());
+    }
+
+    // However the banner turns (a swipe, a screen reader's scroll), the keyboard stays on the
+    // picture shown, never on one gone from view.
+    void theKeyboardFollowsThePictureShown()
+    {
+        QQuickItem *carousel = m_scene->find(QStringLiteral("carouselPath"));
+        for (int i = 0; i < 60 && !focusedName().startsWith(QStringLiteral("横幅")); ++i)
+            press(Qt::Key_Tab);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 1/3"));
+        QMetaObject::invokeMethod(carousel, "incrementCurrentIndex");
+        QCOMPARE(carousel->property("currentIndex").toInt(), 1);
+        QCOMPARE(focusedName(), QStringLiteral("横幅 2/3"));
+    }
+
+    // Asked for less motion, the banner never turns by itself.
+    void theBannerHoldsStillWhenLessMotionIsAsked()
+    {
+        qputenv("OVENDA_REDUCED_MOTION", "1");
+        const auto restore = qScopeGuard([] { qunsetenv("OVENDA_REDUCED_MOTION"); });
+        m_scene = std::make_unique<QmlScene>(&m_engine);
+        QVERIFY(m_scene->load(Scene));
+        QObject *timer = m_scene->root()->findChild<QObject *>(QStringLiteral("carouselTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->property("running").toBool());
     }
 
     // Screen readers speak a notification as it shows (the offscreen platform has no screen

@@ -6,6 +6,7 @@
 #include "TestEnvironment.h"
 #include "TestPeer.h"
 #include "ToastLog.h"
+#include "app/platform/AppLanguage.h"
 #include "main/ProgramPlugins.h"
 #include "store/AppSettings.h"
 #include "store/MemoryCredentialStore.h"
@@ -24,6 +25,10 @@ namespace {
 const QJsonObject Game{{"id", "12"},           {"gameid", "1007"},      {"gamename", "星海远征"},
                        {"genre_name", "策略"}, {"app_discount", "3.5"}, {"client_type", "2"},
                        {"gamedes", "驾驶星舰"}};
+
+const QJsonObject OtherGame{{"id", "15"},           {"gameid", "1010"},      {"gamename", "魔法学院"},
+                            {"genre_name", "角色"}, {"app_discount", "4.2"}, {"client_type", "2"},
+                            {"gamedes", "学习魔法"}};
 
 QJsonObject userReply(const QString &name, const QString &token)
 {
@@ -51,15 +56,43 @@ class KeyboardPathTest : public QObject
         QAccessibleInterface *element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
         return element ? element->text(QAccessible::Name) : QString();
     }
-    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const { QTest::keyClick(window(), key, modifiers); }
-    void type(const char *text) const
+    // Presses the key; the focus then settles on something shown that a screen reader can
+    // name, never on nothing or on a control hidden under another tab or page (each key that
+    // leaves it elsewhere is noted, and fails the test).
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::keyClick(window(), key, modifiers);
+        if (!QTest::qWaitFor([this] { return focusShown(); }, 3000))
+            m_focusLost.append(QStringLiteral("after %1: the focus is on %2")
+                                   .arg(QKeySequence(int(key) | int(modifiers)).toString(), focusDescribed()));
+    }
+    // The focused item is shown, inside the window, and a screen reader can name it.
+    bool focusShown() const
+    {
+        QQuickItem *item = window()->activeFocusItem();
+        if (!item || item == window()->contentItem() || !item->isVisible() || focusedName().trimmed().isEmpty())
+            return false;
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return box.intersects(QRectF(QPointF(0, 0), window()->size()));
+    }
+    QString focusDescribed() const
+    {
+        QQuickItem *item = window()->activeFocusItem();
+        if (!item)
+            return QStringLiteral("nothing");
+        return QStringLiteral("%1 \"%2\" (%3)")
+            .arg(QString::fromLatin1(item->metaObject()->className()), focusedName(),
+                 item->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"));
+    }
+    QStringList m_focusLost;
+    void type(const char *text)
     {
         for (const char *c = text; *c; ++c)
             QTest::keyClick(window(), *c);
     }
     // Presses Tab until the control named `name` has the focus; false when Tab goes round the
     // window without reaching it.
-    bool tabTo(const QString &name) const
+    bool tabTo(const QString &name)
     {
         for (int presses = 0; presses < 80; ++presses) {
             if (focusedName() == name)
@@ -73,24 +106,40 @@ class KeyboardPathTest : public QObject
     QQuickItem *covering() const { return m_app->mainView()->property("coveringOverlay").value<QQuickItem *>(); }
 
 private Q_SLOTS:
-    void init()
+    // A fresh user's app, on its tabs, or on the guide of a first start; the home tab's first
+    // page holds two games.
+    bool start(bool guide)
     {
         m_env = std::make_unique<TestEnvironment>(
             AppContext::Options{.credentials = std::make_unique<MemoryCredentialStore>()});
-        AppSettings::markOpened(); // the tabs, not the guide
+        if (guide) // the settings file's place is fixed for the process: the key is forgotten instead
+            QSettings(AppSettings::fileName(), QSettings::IniFormat).remove(QStringLiteral("isFirstOpen"));
+        else
+            AppSettings::markOpened();
         m_peer = TestPeer::startServing();
-        QVERIFY(m_peer);
+        if (!m_peer)
+            return false;
         m_peer->setDefault(Response::ok(QJsonValue()));
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(QJsonArray{Game, OtherGame}));
+        m_peer->respond(
+            QStringLiteral("indexlunbo"),
+            Response::ok(QJsonArray{QJsonObject{{"pic", ""}}, QJsonObject{{"pic", ""}}, QJsonObject{{"pic", ""}}}));
         m_app = std::make_unique<Launched>(m_env->context());
-        QVERIFY(m_app->launch->run());
+        if (!m_app->launch->run())
+            return false;
         window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window()));
+        return QTest::qWaitForWindowActive(window());
     }
+
+    void init() { QVERIFY(start(false)); }
     void cleanup()
     {
+        const QStringList lost = std::exchange(m_focusLost, {});
         m_app.reset();
         m_peer.reset();
         m_env.reset();
+        AppLanguage::use(AppLanguage::Language::SimplifiedChinese);
+        QVERIFY2(lost.isEmpty(), qPrintable(lost.join(QLatin1Char('\n'))));
     }
 
     void aWholeVisitByKeysAlone()
@@ -220,6 +269,134 @@ private Q_SLOTS:
             press(Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
             QCOMPARE(tab(), index);
         }
+    }
+
+    // The keyboard goes into the tab shown, and comes back to where it was in a tab left
+    // before: a key never acts on a tab that is not shown.
+    void ctrlAndAFigureTakeTheKeyboardIntoTheTabShown()
+    {
+        QTRY_COMPARE(m_app->find(QStringLiteral("gameList"))->property("count").toInt(), 2);
+        QVERIFY(tabTo(QStringLiteral("魔法学院，角色，4.2折")));
+        press(Qt::Key_2, Qt::ControlModifier);
+        QVERIFY(m_app->find(QStringLiteral("stack1"))->isAncestorOf(window()->activeFocusItem()));
+        press(Qt::Key_3, Qt::ControlModifier);
+        QVERIFY(m_app->find(QStringLiteral("stack2"))->isAncestorOf(window()->activeFocusItem()));
+        QVERIFY(tabTo(QStringLiteral("H5dov")));
+        press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        m_peer->respond(QStringLiteral("gameinfo"), Response::ok(OtherGame));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(depth(QStringLiteral("stack0")), 2);
+        QTRY_COMPARE(m_peer->first(QStringLiteral("gameinfo")).value(QStringLiteral("id")), QStringLiteral("15"));
+        QCOMPARE(m_app->top(QStringLiteral("stack2"))->property("vc").value<QObject *>()->property("segment").toInt(),
+                 0);
+    }
+
+    // Tab and Shift+Tab go round the same controls in opposite orders: the bars, the rows
+    // and the tab bar alike.
+    void tabGoesRoundEveryControlBothWays()
+    {
+        QTRY_COMPARE(m_app->find(QStringLiteral("gameList"))->property("count").toInt(), 2);
+        QTRY_COMPARE(m_app->find(QStringLiteral("banner"))->property("pictures").toStringList().size(), 3);
+        const auto round = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            QStringList names;
+            QList<QQuickItem *> reached;
+            press(key, modifiers);
+            for (int presses = 0; presses < 80 && !reached.contains(window()->activeFocusItem()); ++presses) {
+                reached.append(window()->activeFocusItem());
+                names.append(focusedName());
+                press(key, modifiers);
+            }
+            // From the same control, to be compared as one circle.
+            const qsizetype start = names.indexOf(QStringLiteral("分享"));
+            return start < 0 ? names : names.mid(start) + names.first(start);
+        };
+        const QStringList forward = round(Qt::Key_Tab, Qt::NoModifier);
+        for (const QString &control : {QStringLiteral("搜索"), QStringLiteral("分享"), QStringLiteral("手游"),
+                                       QStringLiteral("星海远征，策略，3.5折"), QStringLiteral("魔法学院，角色，4.2折"),
+                                       QStringLiteral("游戏"), QStringLiteral("开服"), QStringLiteral("我的")})
+            QVERIFY2(forward.contains(control), qPrintable(forward.join(QLatin1String(" → "))));
+        QVERIFY2(forward.indexOf(QStringLiteral("星海远征，策略，3.5折")) < forward.indexOf(QStringLiteral("游戏")),
+                 qPrintable(forward.join(QLatin1String(" → "))));
+        QVERIFY2(forward.indexOf(QStringLiteral("横幅 1/3")) == forward.indexOf(QStringLiteral("H5dov")) + 1,
+                 qPrintable(forward.join(QLatin1String(" → "))));
+        QStringList backward = round(Qt::Key_Backtab, Qt::ShiftModifier);
+        std::reverse(backward.begin() + 1, backward.end());
+        QCOMPARE(backward, forward);
+    }
+
+    // Back puts the keyboard on the row that opened the page, so the list is gone on from there.
+    void goingBackReturnsToTheRowOpened()
+    {
+        m_peer->respond(QStringLiteral("gameinfo"), Response::ok(OtherGame));
+        QTRY_COMPARE(m_app->find(QStringLiteral("gameList"))->property("count").toInt(), 2);
+        QVERIFY(tabTo(QStringLiteral("魔法学院，角色，4.2折")));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(depth(QStringLiteral("stack0")), 2);
+        QVERIFY(m_app->top(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem())
+                || m_app->find(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem()));
+        press(Qt::Key_Escape);
+        QTRY_COMPARE(depth(QStringLiteral("stack0")), 1);
+        QCOMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        press(Qt::Key_Backtab);
+        QVERIFY(focusedName().endsWith(QStringLiteral("星海远征"))); // the row above's button
+    }
+
+    // A search sends the keyboard to its first result, in a list that says how many there are.
+    void aSearchTakesTheKeyboardToItsResults()
+    {
+        QTRY_VERIFY(!m_app->find(QStringLiteral("stack0"))->property("busy").toBool());
+        press(Qt::Key_F, Qt::ControlModifier);
+        QTRY_COMPARE(focusedName(), QStringLiteral("请输入搜索内容"));
+        type("mofa");
+        m_peer->respond(QStringLiteral("gamelist"), Response::ok(QJsonArray{OtherGame}).heldBack());
+        press(Qt::Key_Return);
+        QTRY_COMPARE(m_peer->apis().count(QStringLiteral("gamelist")), 2); // the home tab's, then the search
+        QQuickItem *results = m_app->find(QStringLiteral("gameTableview"));
+        QVERIFY(results->hasActiveFocus());
+        m_peer->release();
+        QTRY_COMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(results)->text(QAccessible::Name),
+                 QStringLiteral("搜索结果，共 1 个"));
+    }
+
+    // The guide's button reads as it is drawn, its pictures as their words; once the tabs
+    // are shown, the keyboard is in them and the guide is off the Tab path.
+    void theGuideHandsTheKeyboardToTheTabs_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("words");
+        QTest::newRow("zh_CN") << int(AppLanguage::Language::SimplifiedChinese)
+                               << QStringList{"海量手游 折扣畅玩", "H5小游戏 即点即玩", "礼包开服 一手掌握",
+                                              "立即体验"};
+        QTest::newRow("en") << int(AppLanguage::Language::English)
+                            << QStringList{"Loads of mobile games at a discount", "H5 games: tap and play",
+                                           "Gift packs and new servers at a glance", "Try it now"};
+    }
+    void theGuideHandsTheKeyboardToTheTabs()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, words);
+        cleanup();
+        QVERIFY(AppLanguage::use(AppLanguage::Language(language)));
+        QVERIFY(start(true));
+        QStringList heard; // each picture's headline, with the line under it
+        const std::function<void(QQuickItem *)> listen = [&](QQuickItem *item) {
+            QAccessibleInterface *element = QAccessible::queryAccessibleInterface(item);
+            if (element && element->role() == QAccessible::Graphic
+                && !element->text(QAccessible::Description).isEmpty())
+                heard.append(element->text(QAccessible::Name));
+            for (QQuickItem *child : item->childItems())
+                listen(child);
+        };
+        listen(m_app->find(QStringLiteral("guidePages")));
+        press(Qt::Key_Tab);
+        heard.append(focusedName());
+        QCOMPARE(heard, words);
+        press(Qt::Key_Return);
+        QTRY_VERIFY(m_app->mainView());
+        QVERIFY(m_app->find(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem()));
+        QVERIFY(!tabTo(words.last()));
     }
 
     void f5RefreshesTheListShown()

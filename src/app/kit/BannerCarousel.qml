@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Ovenda.Kit
 
 // Banners in an endless loop, advancing every 3.0 s, with page dots; a tap reports the
 // index of the banner shown.
@@ -9,6 +10,13 @@ Item {
     property int interval: 3000
     readonly property alias currentIndex: path.currentIndex
     signal tapped(int index)
+    readonly property bool keyboardOn: {
+        for (let item = carousel.Window.activeFocusItem; item; item = item.parent) {
+            if (item === carousel)
+                return true
+        }
+        return false
+    }
 
     PathView {
         id: path
@@ -43,6 +51,9 @@ Item {
                 Accessible.role: Accessible.Button
                 Accessible.name: qsTr("横幅 %1/%2").arg(banner.index + 1).arg(carousel.pictures.length)
                 Accessible.onPressAction: carousel.tapped(banner.index)
+                // The keyboard follows the picture shown, however the banner is turned.
+                readonly property bool shown: banner.PathView.isCurrentItem
+                onShownChanged: if (shown && carousel.keyboardOn) forceActiveFocus(Qt.OtherFocusReason)
             }
         }
     }
@@ -51,7 +62,10 @@ Item {
         objectName: "carouselTimer"
         interval: carousel.interval
         repeat: true
-        running: carousel.pictures.length > 1 && !path.moving && !path.dragging
+        // Still while the keyboard is on a picture, so the one focused stays the one shown,
+        // and for users who ask for less motion.
+        running: carousel.pictures.length > 1 && !path.moving && !path.dragging && !carousel.keyboardOn
+            && !Platform.reducedMotion
         onTriggered: path.incrementCurrentIndex()
     }
 

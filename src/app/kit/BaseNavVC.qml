@@ -4,7 +4,9 @@ import Ovenda.Kit
 // One navigation stack with the app's bar look. Pages expose `title`; a page that draws
 // its own top bar sets `navigationBarHidden: true`. A page is pushed with the properties
 // it declares, its navigator among them. A pushed page slides in from the right over the
-// one it covers, which is hidden once covered; popping slides it back out and destroys it.
+// one it covers, which takes no keys from then on and is hidden once covered; popping
+// slides it back out and destroys it. The keyboard goes into the page pushed, and back to
+// the control that opened it when it is popped.
 // Written on plain items, so start-up loads no controls library.
 Item {
     id: nav
@@ -26,6 +28,11 @@ Item {
         pages = pages.slice(0, -1)
         const shown = currentItem
         shown.visible = true
+        shown.enabled = true
+        const opener = openers[openers.length - 1]
+        openers = openers.slice(0, -1)
+        if (opener || keyboardInside(top))
+            focusBack(shown, opener)
         startSlide(shown, -content.width, top, content.width, () => top.destroy())
     }
     // Makes a page created from `page` the root, without a transition.
@@ -37,6 +44,7 @@ Item {
         finishSlide()
         const old = pages
         pages = []
+        openers = []
         for (let i = 0; i < old.length; ++i)
             old[i].destroy()
     }
@@ -54,11 +62,49 @@ Item {
         pages = pages.concat([item])
         if (!covered)
             return item
+        // The keyboard goes to the new page, and back to the control that opened it after.
+        const keyboard = keyboardInside(covered)
+        openers = openers.concat([keyboard ? focusedItem() : null])
+        if (keyboard)
+            focusFirst(item)
+        covered.enabled = false // off the Tab path at once, while it still slides away
         if (animated)
             startSlide(item, content.width, covered, -content.width, () => { covered.visible = false })
         else
             covered.visible = false
         return item
+    }
+
+    // The control that had the keyboard when each page above the root was pushed, or null.
+    property var openers: []
+    function focusedItem() { return nav.Window.window ? nav.Window.window.activeFocusItem : null }
+    function isInside(item, ancestor) {
+        for (let up = item; up; up = up.parent) {
+            if (up === ancestor)
+                return true
+        }
+        return false
+    }
+    // Whether a control inside `page` (or its bar) has the keyboard.
+    function keyboardInside(page) {
+        const item = focusedItem()
+        return !!item && item.activeFocusOnTab && (isInside(item, page) || isInside(item, bar))
+    }
+    // The first control of the bar shown over `page`, else of the page, has the keyboard.
+    function focusFirst(page) {
+        for (const root of [bar, page]) {
+            const first = root.visible ? root.nextItemInFocusChain(true) : null
+            if (first && isInside(first, root)) {
+                first.forceActiveFocus(Qt.TabFocusReason)
+                return
+            }
+        }
+    }
+    function focusBack(page, opener) {
+        if (opener && opener.visible && isInside(opener, page))
+            opener.forceActiveFocus(Qt.BacktabFocusReason)
+        else
+            focusFirst(page)
     }
 
     // Slides `incoming` from `from` to 0 and `outgoing` from 0 to `to`, then runs `done`.

@@ -88,6 +88,27 @@ RowPlace rowPlaceOf(QQuickItem *item)
     return index < 0 ? RowPlace{} : RowPlace{view, index};
 }
 
+bool isWebPage(const QQuickItem *item)
+{
+    return item->inherits("QQuickWebView") || item->inherits("QQuickWebEngineView");
+}
+
+// The web page under `root` that holds `item`, or null. A page's own items are the web
+// engine's, of classes built without type information: they are never called, only looked
+// for from the page (which a sanitized build can check).
+QQuickItem *webPageHolding(QQuickItem *root, const QQuickItem *item)
+{
+    for (QQuickItem *child : root->childItems()) {
+        if (isWebPage(child)) {
+            if (child->isAncestorOf(item))
+                return child;
+        } else if (QQuickItem *page = webPageHolding(child, item)) {
+            return page;
+        }
+    }
+    return nullptr;
+}
+
 // The first control Tab reaches under `root` (itself included), or null.
 QQuickItem *firstControlUnder(QQuickItem *root)
 {
@@ -123,7 +144,7 @@ void KeyboardAccess::setWindow(QQuickWindow *window)
         // Lists scroll and pages slide under the mark: it follows them frame by frame.
         connect(m_window, &QQuickWindow::afterAnimating, this, &KeyboardAccess::updateMark);
     }
-    updateMark();
+    onFocusChanged();
     Q_EMIT windowChanged();
 }
 
@@ -143,6 +164,8 @@ bool KeyboardAccess::handleKey(int key, Qt::KeyboardModifiers modifiers)
     if ((modifiers & ~Qt::KeypadModifier) != Qt::NoModifier)
         return false;
     QQuickItem *item = focused();
+    if (item && isWebPage(item))
+        return false; // a page (a game) takes every key itself
     // Fields type, move their cursor and take Enter themselves; Up and Down still leave them.
     const bool typing = item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"));
     switch (key) {
@@ -173,7 +196,7 @@ bool KeyboardAccess::handleKey(int key, Qt::KeyboardModifiers modifiers)
 
 QQuickItem *KeyboardAccess::focused() const
 {
-    return m_window ? m_window->activeFocusItem() : nullptr;
+    return m_focused;
 }
 
 bool KeyboardAccess::activate()
@@ -209,7 +232,7 @@ void KeyboardAccess::step(bool forward)
             }
         }
     }
-    QQuickItem *next = from->nextItemInFocusChain(forward);
+    QQuickItem *next = ownItem(from->nextItemInFocusChain(forward));
     if (next && next != from)
         next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
@@ -253,7 +276,7 @@ void KeyboardAccess::page(bool forward)
     } else {
         QQuickItem *candidate = focused();
         for (int tries = 0; tries < 1000; ++tries) {
-            candidate = candidate->nextItemInFocusChain(forward);
+            candidate = ownItem(candidate->nextItemInFocusChain(forward));
             if (!candidate || candidate == focused() || !isDescendantOf(candidate, list))
                 break;
             if (const auto top = inView(candidate); top && (!best || *top < bestTop)) {
@@ -266,11 +289,42 @@ void KeyboardAccess::page(bool forward)
         best->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
+QQuickItem *KeyboardAccess::ownItem(QQuickItem *item) const
+{
+    if (!item || !m_window || item == m_window->contentItem())
+        return item;
+    QQuickItem *page = webPageHolding(m_window->contentItem(), item);
+    return page ? page : item;
+}
+
 void KeyboardAccess::onFocusChanged()
 {
-    if (QQuickItem *item = focused(); item && item->activeFocusOnTab())
+    if (m_focused)
+        disconnect(m_focused, &QQuickItem::visibleChanged, this, &KeyboardAccess::leaveHidden);
+    m_focused = ownItem(m_window ? m_window->activeFocusItem() : nullptr);
+    if (QQuickItem *item = focused(); item && item->activeFocusOnTab()) {
+        // Qt keeps the focus on an item that is hidden (its page covered, its tab left), where
+        // keys would act on what is not shown.
+        connect(item, &QQuickItem::visibleChanged, this, &KeyboardAccess::leaveHidden, Qt::QueuedConnection);
+        if (!item->isVisible())
+            QMetaObject::invokeMethod(this, &KeyboardAccess::leaveHidden, Qt::QueuedConnection);
         scrollIntoView(item);
+    }
     updateMark();
+}
+
+void KeyboardAccess::leaveHidden()
+{
+    QQuickItem *item = focused();
+    if (!item || item->isVisible() || !item->activeFocusOnTab())
+        return;
+    // From the part still shown: Qt 6.4 finds nothing after an item whose parent is hidden.
+    QQuickItem *shown = item->parentItem();
+    while (shown && !shown->isVisible())
+        shown = shown->parentItem();
+    QQuickItem *next = shown ? ownItem(shown->nextItemInFocusChain(true)) : nullptr;
+    if (next && next->activeFocusOnTab() && next->isVisible())
+        next->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void KeyboardAccess::updateMark()

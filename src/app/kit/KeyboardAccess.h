@@ -10,7 +10,8 @@
 // Drives one window by keyboard: Enter and Space press the focused control the way a screen
 // reader presses it, the arrow keys step the focus through lists and turn carousels, Page Up
 // and Page Down page lists; the focused control is kept scrolled into view, and the focus
-// mark is told where it lies. A text field keeps the keys it types or moves with.
+// mark is told where it lies. A text field keeps the keys it types or moves with, a web page
+// every key.
 class KeyboardAccess : public QObject
 {
     Q_OBJECT
@@ -38,6 +39,10 @@ Q_SIGNALS:
 private:
     // True when the key was used.
     bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // The focused item, or the web page that holds it (the page's own items are the engine's).
+    [[nodiscard]] QQuickItem *focused() const;
+    // The item, or the web page that holds it.
+    [[nodiscard]] QQuickItem *ownItem(QQuickItem *item) const;
     // Performs the focused control's press action; false when it has none.
     bool activate();
     // Moves the focus to the next (or previous) control, as Tab (Shift+Tab) does.
@@ -48,10 +53,12 @@ private:
     // in view.
     void page(bool forward);
     void onFocusChanged();
+    // Takes the focus off a control that has been hidden, to the next control shown.
+    void leaveHidden();
     void updateMark();
-    [[nodiscard]] QQuickItem *focused() const;
 
     QPointer<QQuickWindow> m_window;
+    QPointer<QQuickItem> m_focused;
     QRectF m_markRect;
     bool m_markShown = false;
 };

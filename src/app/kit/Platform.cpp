@@ -43,3 +43,8 @@ QString Platform::shortVersion()
 {
     return QCoreApplication::applicationVersion();
 }
+
+bool Platform::reducedMotion()
+{
+    return qEnvironmentVariableIntValue("OVENDA_REDUCED_MOTION") != 0;
+}

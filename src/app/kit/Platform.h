@@ -12,6 +12,9 @@ class Platform : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QString shortVersion READ shortVersion CONSTANT)
+    // Whether the user asks for less motion: Qt 6.4 reads no such setting from the desktop,
+    // so it is OVENDA_REDUCED_MOTION=1 in the environment. Read when a view binds to it.
+    Q_PROPERTY(bool reducedMotion READ reducedMotion CONSTANT)
 
 public:
     explicit Platform(QObject *parent = nullptr);
@@ -21,4 +24,5 @@ public:
     [[nodiscard]] Q_INVOKABLE static QString pasteboardText();
     Q_INVOKABLE static void exitApp(); // status 0
     [[nodiscard]] static QString shortVersion();
+    [[nodiscard]] static bool reducedMotion();
 };

@@ -9,6 +9,12 @@ Rectangle {
     id: guide
     color: "white"
     signal finished()
+    // Each picture's headline and the line under it.
+    readonly property var words: [
+        [qsTr("海量手游 折扣畅玩"), qsTr("热门手游一网打尽，超低折扣天天有")],
+        [qsTr("H5小游戏 即点即玩"), qsTr("无需下载安装，点开就能畅快开玩")],
+        [qsTr("礼包开服 一手掌握"), qsTr("独家礼包免费领，新服开启早知道")]
+    ]
 
     FirstVC {
         id: vc
@@ -42,7 +48,12 @@ Rectangle {
             Repeater {
                 model: vc.pictures
                 Image {
+                    required property int index
                     required property string modelData
+                    // The words drawn in the picture, for screen readers and in the user's language.
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: guide.words[index] ? guide.words[index][0] : ""
+                    Accessible.description: guide.words[index] ? guide.words[index][1] : ""
                     width: guide.width
                     height: guide.height
                     source: Theme.picture(modelData)
@@ -63,7 +74,7 @@ Rectangle {
             onClicked: vc.startTapped()
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: qsTr("开始使用")
+            Accessible.name: qsTr("立即体验") // the words on the third picture
             Accessible.onPressAction: vc.startTapped()
         }
     }

@@ -34,7 +34,10 @@ Window {
         Loader {
             id: guideLoader
             anchors.fill: parent
-            enabled: !OverlayCenter.alertVisible // an alert keeps the keyboard to itself
+            // An alert keeps the keyboard to itself; the tabs presented over the guide take
+            // it for good, and hide the guide once they cover it.
+            enabled: !OverlayCenter.alertVisible && !tabsLoader.active
+            visible: !tabsLoader.covering
             active: window.showGuide
             source: "FirstView.qml"
         }
@@ -52,10 +55,14 @@ Window {
             // The tabs are built once the window shows, after start-up has restored the session.
             active: window.started && !window.showGuide
             y: 0
+            property bool covering: false
             function present() {
+                const keyboard = window.activeFocusItem && window.activeFocusItem.activeFocusOnTab
                 y = phone.height
                 active = true
                 presentAnimation.start()
+                if (keyboard)
+                    (item as MainView).focusIntoTab((item as MainView).controller.currentIndex)
             }
             // qmllint disable unqualified
             sourceComponent: MainView { screens: window.screens }
@@ -67,6 +74,7 @@ Window {
                 to: 0
                 duration: 300
                 easing.type: Easing.OutCubic
+                onFinished: tabsLoader.covering = true
             }
         }
 

@@ -28,7 +28,7 @@ Item {
             main.open(main.screens.h5GameDetail, { gid: gid, gameid: gameid, gamename: gamename })
         onPushPlayerRequested: game => main.open(main.screens.player, { gameModel: game, pushed: true })
         onPresentPlayerRequested: game => main.showPresented(main.screens.player, { gameModel: game, pushed: false })
-        onTabRequested: tab => tabs.selectTab(tab)
+        onTabRequested: tab => main.showTab(tab, false)
         onPushRequested: (screen, properties) => main.open(screen, properties)
         onPresentRequested: (screen, properties) => main.showPresented(screen, properties)
         onCloseRequested: screen => main.close(screen)
@@ -86,13 +86,41 @@ Item {
     // control once it is built; the control focused last before it has the focus again when
     // it goes.
     property Item focusBeforeCover: null
+    // The control focused last in each tab, to have the focus again when its tab shows.
+    property var focusInTab: [null, null, null, null]
     Connections {
         target: main.Window.window
         function onActiveFocusItemChanged() {
             const item = main.Window.window.activeFocusItem
-            if (!main.coveringOverlay && item && item.activeFocusOnTab)
-                main.focusBeforeCover = item
+            if (main.coveringOverlay || !item || !item.activeFocusOnTab)
+                return
+            main.focusBeforeCover = item
+            const tab = main.stacks.findIndex(stack => main.isInside(item, stack))
+            if (tab >= 0)
+                main.focusInTab[tab] = item
         }
+    }
+    // Puts the keyboard in the tab shown: on the control it was on there last, if that is
+    // still shown, else on the first control of the tab's page.
+    function focusIntoTab(tab) {
+        const stack = stacks[tab]
+        const last = focusInTab[tab]
+        if (last && last.visible && isInside(last, stack)) {
+            last.forceActiveFocus(Qt.OtherFocusReason)
+            return
+        }
+        const first = stack.nextItemInFocusChain(true)
+        if (first && isInside(first, stack))
+            first.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // Switches tab. The keyboard goes along when the switch hides the control it was on (a
+    // tab on the bar that stays shown keeps it), and always for Ctrl+1…4.
+    function showTab(tab, keyboard) {
+        const item = Window.window ? Window.window.activeFocusItem : null
+        const onControl = !!item && item.activeFocusOnTab
+        tabs.selectTab(tab)
+        if (keyboard || (onControl && !item.visible))
+            focusIntoTab(tab)
     }
     function focusCover() {
         if (!coveringOverlay)
@@ -132,7 +160,7 @@ Item {
     }
     // Ctrl+F: the search tab at its root, with the typing in its search box.
     function goToSearch() {
-        tabs.selectTab(Navigator.SearchTab)
+        main.showTab(Navigator.SearchTab, true)
         while (searchStack.depth > 1)
             searchStack.pop()
         const page = stacks[Navigator.SearchTab].currentItem
@@ -140,10 +168,10 @@ Item {
             page.focusSearch()
     }
     // The tabs and the search box are under an overlay while it covers them.
-    Shortcut { sequences: ["Ctrl+1"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(0) }
-    Shortcut { sequences: ["Ctrl+2"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(1) }
-    Shortcut { sequences: ["Ctrl+3"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(2) }
-    Shortcut { sequences: ["Ctrl+4"]; enabled: !main.coveringOverlay; onActivated: tabs.selectTab(3) }
+    Shortcut { sequences: ["Ctrl+1"]; enabled: !main.coveringOverlay; onActivated: main.showTab(0, true) }
+    Shortcut { sequences: ["Ctrl+2"]; enabled: !main.coveringOverlay; onActivated: main.showTab(1, true) }
+    Shortcut { sequences: ["Ctrl+3"]; enabled: !main.coveringOverlay; onActivated: main.showTab(2, true) }
+    Shortcut { sequences: ["Ctrl+4"]; enabled: !main.coveringOverlay; onActivated: main.showTab(3, true) }
     Shortcut { sequences: ["Ctrl+F"]; enabled: !main.coveringOverlay; onActivated: main.goToSearch() }
     Shortcut { sequences: ["F5"]; onActivated: main.refreshShown() }
 
@@ -288,12 +316,12 @@ Item {
                     }
                     MouseArea {
                         anchors.fill: parent
-                        onClicked: tabs.selectTab(tab.index)
+                        onClicked: main.showTab(tab.index, false)
                         activeFocusOnTab: true
                         Accessible.role: Accessible.PageTab
                         Accessible.name: tab.modelData.title
                         Accessible.selected: tab.selected
-                        Accessible.onPressAction: tabs.selectTab(tab.index)
+                        Accessible.onPressAction: main.showTab(tab.index, false)
                     }
                 }
             }

@@ -182,8 +182,32 @@
 <context>
     <name>FirstView</name>
     <message>
-        <source>开始使用</source>
-        <translation>Get started</translation>
+        <source>海量手游 折扣畅玩</source>
+        <translation>Loads of mobile games at a discount</translation>
+    </message>
+    <message>
+        <source>热门手游一网打尽，超低折扣天天有</source>
+        <translation>All the popular mobile games, with deep discounts every day</translation>
+    </message>
+    <message>
+        <source>H5小游戏 即点即玩</source>
+        <translation>H5 games: tap and play</translation>
+    </message>
+    <message>
+        <source>无需下载安装，点开就能畅快开玩</source>
+        <translation>Nothing to download or install: open one and play</translation>
+    </message>
+    <message>
+        <source>礼包开服 一手掌握</source>
+        <translation>Gift packs and new servers at a glance</translation>
+    </message>
+    <message>
+        <source>独家礼包免费领，新服开启早知道</source>
+        <translation>Claim exclusive gift packs for free, and know when new servers open</translation>
+    </message>
+    <message>
+        <source>立即体验</source>
+        <translation>Try it now</translation>
     </message>
 </context>
 <context>
@@ -892,6 +916,10 @@
     <message>
         <source>热门游戏：</source>
         <translation>Popular games:</translation>
+    </message>
+    <message>
+        <source>搜索结果，共 %1 个</source>
+        <translation>Search results, %1 in all</translation>
     </message>
 </context>
 <context>

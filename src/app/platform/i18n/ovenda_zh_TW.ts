@@ -182,8 +182,32 @@
 <context>
     <name>FirstView</name>
     <message>
-        <source>开始使用</source>
-        <translation>開始使用</translation>
+        <source>海量手游 折扣畅玩</source>
+        <translation>海量手遊 折扣暢玩</translation>
+    </message>
+    <message>
+        <source>热门手游一网打尽，超低折扣天天有</source>
+        <translation>熱門手遊一網打盡，超低折扣天天有</translation>
+    </message>
+    <message>
+        <source>H5小游戏 即点即玩</source>
+        <translation>H5小遊戲 即點即玩</translation>
+    </message>
+    <message>
+        <source>无需下载安装，点开就能畅快开玩</source>
+        <translation>無需下載安裝，點開就能暢快開玩</translation>
+    </message>
+    <message>
+        <source>礼包开服 一手掌握</source>
+        <translation>禮包開服 一手掌握</translation>
+    </message>
+    <message>
+        <source>独家礼包免费领，新服开启早知道</source>
+        <translation>獨家禮包免費領，新服開啟早知道</translation>
+    </message>
+    <message>
+        <source>立即体验</source>
+        <translation>立即體驗</translation>
     </message>
 </context>
 <context>
@@ -892,6 +916,10 @@
     <message>
         <source>热门游戏：</source>
         <translation>熱門遊戲：</translation>
+    </message>
+    <message>
+        <source>搜索结果，共 %1 个</source>
+        <translation>搜尋結果，共 %1 個</translation>
     </message>
 </context>
 <context>
