@@ -110,8 +110,11 @@ Rectangle {
         width: parent.width
         height: parent.height - y
         visible: vc.hotShown
+        Accessible.role: Accessible.Grouping
+        Accessible.name: hotTitle.text
 
         Text {
+            id: hotTitle
             x: 10
             height: 35
             verticalAlignment: Text.AlignVCenter
@@ -128,6 +131,7 @@ Rectangle {
             clip: true
             cellWidth: width / 4
             cellHeight: width / 4 + 10
+            Accessible.role: Accessible.List
             model: vc.hotAry
             delegate: GameCollectionCell {
                 required property int index

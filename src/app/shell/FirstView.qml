@@ -42,6 +42,7 @@ Rectangle {
             Repeater {
                 model: vc.pictures
                 Image {
+                    required property int index
                     required property string modelData
                     width: guide.width
                     height: guide.height
@@ -49,6 +50,11 @@ Rectangle {
                     sourceSize.width: guide.width * 2
                     sourceSize.height: guide.height * 2
                     fillMode: Image.PreserveAspectCrop
+                    // The words drawn in the picture, in the reader's language.
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: [qsTr("海量手游 折扣畅玩。热门手游一网打尽，超低折扣天天有"),
+                                      qsTr("H5小游戏 即点即玩。无需下载安装，点开就能畅快开玩"),
+                                      qsTr("礼包开服 一手掌握。独家礼包免费领，新服开启早知道")][index] ?? ""
                 }
             }
         }

@@ -127,6 +127,10 @@
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>FileDownload</name>
@@ -185,6 +189,18 @@
         <source>开始使用</source>
         <translation>Get started</translation>
     </message>
+    <message>
+        <source>海量手游 折扣畅玩。热门手游一网打尽，超低折扣天天有</source>
+        <translation>Countless mobile games at a discount. Every popular mobile game in one place, with low prices every day</translation>
+    </message>
+    <message>
+        <source>H5小游戏 即点即玩。无需下载安装，点开就能畅快开玩</source>
+        <translation>H5 games, play at a tap. Nothing to download or install: open one and play</translation>
+    </message>
+    <message>
+        <source>礼包开服 一手掌握。独家礼包免费领，新服开启早知道</source>
+        <translation>Gift packs and server openings at hand. Exclusive packs for free, and new servers known first</translation>
+    </message>
 </context>
 <context>
     <name>ForgetPsdVC</name>
@@ -239,10 +255,6 @@
         <translation>No game information yet</translation>
     </message>
     <message>
-        <source>下载</source>
-        <translation>Download</translation>
-    </message>
-    <message>
         <source>相关礼包</source>
         <translation>Gift packs</translation>
     </message>
@@ -292,6 +304,13 @@
     <message>
         <source>%1/s</source>
         <translation>%1/s</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -446,15 +465,19 @@
         <translation>Mobile</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>Search</translation>
+        <source>搜索游戏</source>
+        <translation>Search games</translation>
     </message>
 </context>
 <context>
     <name>ImageViewer</name>
     <message>
-        <source>关闭图片</source>
-        <translation>Close picture</translation>
+        <source>图片 %1</source>
+        <translation>Picture %1</translation>
+    </message>
+    <message>
+        <source>关闭图片 %1</source>
+        <translation>Close picture %1</translation>
     </message>
 </context>
 <context>
@@ -639,8 +662,12 @@
         <translation>Copy</translation>
     </message>
     <message>
-        <source>复制激活码</source>
-        <translation>Copy code</translation>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>复制 %1 的激活码</source>
+        <translation>Copy the code of %1</translation>
     </message>
 </context>
 <context>
@@ -736,16 +763,16 @@
 <context>
     <name>OperServerRow</name>
     <message>
-        <source>%1，%2，%3</source>
-        <translation>%1, %2, %3</translation>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
     </message>
     <message>
-        <source>取消开服提醒</source>
-        <translation>Cancel opening reminder</translation>
+        <source>取消开服提醒 %1</source>
+        <translation>Cancel opening reminder for %1</translation>
     </message>
     <message>
-        <source>开服提醒</source>
-        <translation>Opening reminder</translation>
+        <source>开服提醒 %1</source>
+        <translation>Opening reminder for %1</translation>
     </message>
 </context>
 <context>
@@ -773,8 +800,8 @@
 <context>
     <name>PlayerView</name>
     <message>
-        <source>返回</source>
-        <translation>Back</translation>
+        <source>退出游戏</source>
+        <translation>Quit game</translation>
     </message>
 </context>
 <context>
@@ -841,8 +868,8 @@
         <translation>Search</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>Search</translation>
+        <source>开始搜索</source>
+        <translation>Start search</translation>
     </message>
 </context>
 <context>
@@ -897,12 +924,12 @@
 <context>
     <name>SecretField</name>
     <message>
-        <source>隐藏密码</source>
-        <translation>Hide password</translation>
+        <source>隐藏 %1</source>
+        <translation>Hide %1</translation>
     </message>
     <message>
-        <source>显示密码</source>
-        <translation>Show password</translation>
+        <source>显示 %1</source>
+        <translation>Show %1</translation>
     </message>
 </context>
 <context>

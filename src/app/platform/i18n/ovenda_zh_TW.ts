@@ -127,6 +127,10 @@
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
 </context>
 <context>
     <name>FileDownload</name>
@@ -185,6 +189,18 @@
         <source>开始使用</source>
         <translation>開始使用</translation>
     </message>
+    <message>
+        <source>海量手游 折扣畅玩。热门手游一网打尽，超低折扣天天有</source>
+        <translation>海量手遊 折扣暢玩。熱門手遊一網打盡，超低折扣天天有</translation>
+    </message>
+    <message>
+        <source>H5小游戏 即点即玩。无需下载安装，点开就能畅快开玩</source>
+        <translation>H5小遊戲 即點即玩。無需下載安裝，點開就能暢快開玩</translation>
+    </message>
+    <message>
+        <source>礼包开服 一手掌握。独家礼包免费领，新服开启早知道</source>
+        <translation>禮包開服 一手掌握。獨家禮包免費領，新服開啟早知道</translation>
+    </message>
 </context>
 <context>
     <name>ForgetPsdVC</name>
@@ -239,10 +255,6 @@
         <translation>暫無遊戲資訊</translation>
     </message>
     <message>
-        <source>下载</source>
-        <translation>下載</translation>
-    </message>
-    <message>
         <source>相关礼包</source>
         <translation>相關禮包</translation>
     </message>
@@ -292,6 +304,13 @@
     <message>
         <source>%1/s</source>
         <translation>%1/s</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
     </message>
 </context>
 <context>
@@ -446,15 +465,19 @@
         <translation>手遊</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>搜尋</translation>
+        <source>搜索游戏</source>
+        <translation>搜尋遊戲</translation>
     </message>
 </context>
 <context>
     <name>ImageViewer</name>
     <message>
-        <source>关闭图片</source>
-        <translation>關閉圖片</translation>
+        <source>图片 %1</source>
+        <translation>圖片 %1</translation>
+    </message>
+    <message>
+        <source>关闭图片 %1</source>
+        <translation>關閉圖片 %1</translation>
     </message>
 </context>
 <context>
@@ -639,8 +662,12 @@
         <translation>複製</translation>
     </message>
     <message>
-        <source>复制激活码</source>
-        <translation>複製啟用碼</translation>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>复制 %1 的激活码</source>
+        <translation>複製 %1 的啟用碼</translation>
     </message>
 </context>
 <context>
@@ -736,16 +763,16 @@
 <context>
     <name>OperServerRow</name>
     <message>
-        <source>%1，%2，%3</source>
-        <translation>%1，%2，%3</translation>
+        <source>%1，%2</source>
+        <translation>%1，%2</translation>
     </message>
     <message>
-        <source>取消开服提醒</source>
-        <translation>取消開服提醒</translation>
+        <source>取消开服提醒 %1</source>
+        <translation>取消開服提醒 %1</translation>
     </message>
     <message>
-        <source>开服提醒</source>
-        <translation>開服提醒</translation>
+        <source>开服提醒 %1</source>
+        <translation>開服提醒 %1</translation>
     </message>
 </context>
 <context>
@@ -773,8 +800,8 @@
 <context>
     <name>PlayerView</name>
     <message>
-        <source>返回</source>
-        <translation>返回</translation>
+        <source>退出游戏</source>
+        <translation>退出遊戲</translation>
     </message>
 </context>
 <context>
@@ -841,8 +868,8 @@
         <translation>請輸入搜尋內容</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>搜尋</translation>
+        <source>开始搜索</source>
+        <translation>開始搜尋</translation>
     </message>
 </context>
 <context>
@@ -897,12 +924,12 @@
 <context>
     <name>SecretField</name>
     <message>
-        <source>隐藏密码</source>
-        <translation>隱藏密碼</translation>
+        <source>隐藏 %1</source>
+        <translation>隱藏 %1</translation>
     </message>
     <message>
-        <source>显示密码</source>
-        <translation>顯示密碼</translation>
+        <source>显示 %1</source>
+        <translation>顯示 %1</translation>
     </message>
 </context>
 <context>
