@@ -9,7 +9,8 @@ class QQuickWindow;
 // tells screen readers to ignore it: each must be known to screen readers, with an
 // interactive role and a name, be reached by Tab and let Tab and Shift+Tab take the focus
 // on; the walk moves the focus to find out), and the accessibility tree as a
-// screen reader reads it (every interactive element must have a name).
+// screen reader reads it (every interactive element must have a name, every text drawn
+// is spoken, no two controls share a name, list rows sit in lists: see TreeReading.h).
 struct AccessWalk
 {
     QStringList faults;
