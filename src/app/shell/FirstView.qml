@@ -44,6 +44,7 @@ Rectangle {
                 Image {
                     required property int index
                     required property string modelData
+                    objectName: "guidePicture"
                     width: guide.width
                     height: guide.height
                     source: Theme.picture(modelData)
