@@ -24,6 +24,8 @@ Rectangle {
         anchors.centerIn: parent
         visible: vc.downloadAry.length === 0
         text: qsTr("还没有下载")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 14
         color: Theme.tertiaryText
     }
@@ -34,6 +36,7 @@ Rectangle {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         model: vc.downloadAry
         delegate: Rectangle {
             id: row
@@ -49,6 +52,12 @@ Rectangle {
             width: list.width
             height: row.oneLine ? 76 : 92
             color: "white"
+            Accessible.role: Accessible.ListItem
+            Accessible.name: row.modelData?.fileName ?? ""
+            Accessible.description: {
+                const parts = [sizeText.text, statusText.text]
+                return parts.filter(part => part !== "").join(qsTr("，"))
+            }
 
             Text {
                 objectName: "fileName"

@@ -31,6 +31,8 @@ Rectangle {
             height: 20
             verticalAlignment: Text.AlignVCenter
             text: qsTr("tips：只有绑定手机号的账号才可以找回密码哦！")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: Theme.brand
             elide: Text.ElideRight

@@ -19,6 +19,8 @@ Item {
         verticalAlignment: Text.AlignVCenter
         font.pixelSize: 13
         color: Theme.secondaryText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
     SecretField {
         id: field

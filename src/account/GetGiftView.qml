@@ -64,6 +64,7 @@ Rectangle {
             gameicon: model.gameicon
             gamename: model.gamename
             cardname: model.cardname
+            claimSubject: CatalogueText.shown(model.gamename) + " " + CatalogueText.shown(model.cardname)
             onClaimTapped: vc.get(giftRow.index)
         }
         onRefreshRequested: vc.headerRefresh()

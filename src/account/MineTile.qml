@@ -26,8 +26,10 @@ Item {
         font.pixelSize: 13
         color: Theme.secondaryText
     }
+    // Down to the title's foot, which a low tile on a small screen draws below its edge.
     MouseArea {
-        anchors.fill: parent
+        width: tile.width
+        height: Math.max(tile.height, titleText.y + titleText.height)
         onClicked: tile.clicked()
         activeFocusOnTab: true
         Accessible.role: Accessible.Button

@@ -104,6 +104,8 @@ Rectangle {
         height: 20
         verticalAlignment: Text.AlignVCenter
         text: vc.bondLab
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "white"
         font.pixelSize: 13
     }
@@ -234,6 +236,8 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         text: vc.versionText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font.pixelSize: 13
         color: Theme.secondaryText
     }

@@ -11,9 +11,16 @@ Rectangle {
     property string validity       // "礼包有效期：…", or empty
     property bool expired: false
     property string codeLine       // styled "激活码：…"
+    property string spokenCodeLine // the same without styling, for screen readers
     signal copyTapped()
     height: 80
     color: Theme.greyFill
+    Accessible.role: Accessible.ListItem
+    Accessible.name: CatalogueText.shown(cell.cardname)
+    Accessible.description: {
+        const parts = [cell.validity, cell.expired ? expiredTag.text : "", cell.spokenCodeLine]
+        return parts.filter(part => part !== "").join(qsTr("，"))
+    }
 
     Rectangle {
         id: card
@@ -57,6 +64,7 @@ Rectangle {
                     color: Theme.secondaryText
                 }
                 Text {
+                    id: expiredTag
                     objectName: "expiredTag"
                     visible: cell.expired
                     height: parent.height
@@ -96,7 +104,7 @@ Rectangle {
                 onClicked: cell.copyTapped()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("复制激活码")
+                Accessible.name: qsTr("复制 %1 的激活码").arg(CatalogueText.shown(cell.cardname))
                 Accessible.onPressAction: cell.copyTapped()
             }
         }

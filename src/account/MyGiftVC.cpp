@@ -68,3 +68,8 @@ QString MyGiftVC::codeLine(const QString &card)
     const QString label = tr("激活码：");
     return ToolClass::labelColor(label + card, QColor(0xffb23c), int(card.size()), int(label.size()));
 }
+
+QString MyGiftVC::spokenCodeLine(const QString &card)
+{
+    return tr("激活码：") + card;
+}

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] Q_INVOKABLE static bool isExpired(const QString &youxiaoqi, const QDate &today);
     // "激活码：%@" as styled text, the code itself in the highlight colour.
     [[nodiscard]] Q_INVOKABLE static QString codeLine(const QString &card);
+    // The same line as screen readers say it, without styling.
+    [[nodiscard]] Q_INVOKABLE static QString spokenCodeLine(const QString &card);
 
     void getGift();
 

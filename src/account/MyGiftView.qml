@@ -22,6 +22,7 @@ Rectangle {
         anchors.fill: parent
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         model: vc.giftAry
         delegate: MyGiftCell {
             id: giftCell
@@ -34,6 +35,7 @@ Rectangle {
             validity: vc.validityLine(model.youxiaoqi)
             expired: vc.isExpired(model.youxiaoqi, vc.today)
             codeLine: vc.codeLine(model.card)
+            spokenCodeLine: vc.spokenCodeLine(model.card)
             onCopyTapped: vc.copyClick(giftCell.index)
         }
     }

@@ -42,7 +42,8 @@ Item {
         onClicked: field.revealed = !field.revealed
         activeFocusOnTab: true
         Accessible.role: Accessible.Button
-        Accessible.name: field.revealed ? qsTr("隐藏密码") : qsTr("显示密码")
+        // Named with its field: a form may hold two secrets, a password and its repetition.
+        Accessible.name: (field.revealed ? qsTr("隐藏 %1") : qsTr("显示 %1")).arg(field.accessibleName)
         Accessible.onPressAction: field.revealed = !field.revealed
 
         Canvas {

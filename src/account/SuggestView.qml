@@ -29,6 +29,8 @@ Rectangle {
             width: page.width - 40; height: 20
             verticalAlignment: Text.AlignVCenter
             text: qsTr("*联系方式（必填QQ号、手机号码）")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             color: Theme.secondaryText
         }
@@ -54,6 +56,8 @@ Rectangle {
             width: page.width - 40; height: 20
             verticalAlignment: Text.AlignVCenter
             text: qsTr("*意见反馈（必填-至少20个字符）")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             color: Theme.secondaryText
         }
@@ -100,6 +104,8 @@ Rectangle {
             horizontalAlignment: Text.AlignRight
             verticalAlignment: Text.AlignVCenter
             text: page.roomLeft >= 0 ? qsTr("还可输入 %1 字").arg(page.roomLeft) : qsTr("反馈内容过长，请精简后再提交")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: page.roomLeft >= 0 ? Theme.tertiaryText : Theme.brand
         }

@@ -12,6 +12,11 @@ GameRowFrame {
     buttonTitle: mobile.download.title
     buttonProgress: mobile.download.progress
     buttonName: "downloadButton"
+    secondLineSpoken: {
+        const parts = [CatalogueText.shown(mobile.gameModel.genre_name),
+                       mobile.shoufaVisible ? CatalogueText.shown(mobile.gameModel.shoufa) : ""]
+        return parts.filter(part => part !== "").join(qsTr("，"))
+    }
     onButtonClicked: mobile.downloadTapped()
     onButtonHeld: if (mobile.download.cancelTitle !== "") downloadMenu.popup()
 

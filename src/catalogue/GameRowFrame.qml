@@ -17,21 +17,21 @@ Rectangle {
     property real buttonProgress: -1      // a download's, from 0 to 1; -1 for none
     property string buttonName            // the button's objectName
     default property alias secondLine: secondLineHolder.data
+    property string secondLineSpoken // what the second line says, for screen readers
     signal tapped()
     signal buttonClicked()
     signal buttonHeld() // a long press on the button, or the menu key on it
-    // What screen readers hear for the row: the game's name, genre and discount.
-    readonly property string accessibleName: {
+    // What screen readers hear for the row: the game's name, then its second line, discount
+    // and description.
+    readonly property string accessibleDescription: {
         if (!row.cell)
             return ""
         const game = row.cell.gameModel
-        let name = CatalogueText.shown(game.gamename)
-        const genre = game.genre_name || game.genrename
-        if (genre)
-            name += qsTr("，") + CatalogueText.shown(genre)
+        const parts = [row.secondLineSpoken]
         if (game.app_discount)
-            name += qsTr("，") + row.cell.discountText
-        return name
+            parts.push(row.cell.discountText)
+        parts.push(CatalogueText.shown(game.gamedes))
+        return parts.filter(part => part !== "").join(qsTr("，"))
     }
     width: ListView.view ? ListView.view.width : 375
     height: 80
@@ -48,8 +48,22 @@ Rectangle {
         anchors.fill: parent; onClicked: row.tapped()
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: row.accessibleName
+        Accessible.name: row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : ""
+        Accessible.description: row.accessibleDescription
         Accessible.onPressAction: row.tapped()
+
+        // Inside the row's item, so that screen readers find it in the row; it overlaps
+        // nothing drawn after the row's item.
+        RoundButton {
+            objectName: row.buttonName
+            x: row.width - 65
+            y: 15
+            title: row.buttonTitle
+            accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : "")
+            progress: row.buttonProgress
+            onClicked: row.buttonClicked()
+            onHeld: row.buttonHeld()
+        }
     }
 
     CachedImage {
@@ -87,16 +101,6 @@ Rectangle {
         x: row.width - row.textsRightMargin + 5
         y: 30
         text: row.cell ? row.cell.discountText : ""
-    }
-    RoundButton {
-        objectName: row.buttonName
-        x: row.width - 65
-        y: 15
-        title: row.buttonTitle
-        accessibleName: qsTr("%1 %2").arg(row.buttonTitle).arg(row.cell ? CatalogueText.shown(row.cell.gameModel.gamename) : "")
-        progress: row.buttonProgress
-        onClicked: row.buttonClicked()
-        onHeld: row.buttonHeld()
     }
     Rectangle {
         visible: row.separatorShown

@@ -14,9 +14,15 @@ Rectangle {
     property int cardnameSize: 14
     property color cardnameColor: Theme.tertiaryText
     property real lineY: height - 0.5
+    // What "领取" is heard to claim: the pack, or with the game where packs of several games
+    // share a list.
+    property string claimSubject: CatalogueText.shown(row.cardname)
     signal claimTapped()
     height: 70
     color: "white"
+    Accessible.role: Accessible.ListItem
+    Accessible.name: CatalogueText.shown(row.cardname)
+    Accessible.description: CatalogueText.shown(row.gamename)
 
     CachedImage {
         objectName: "giftIcon"
@@ -49,7 +55,7 @@ Rectangle {
         x: row.width - 60; y: 10
         title: qsTr("领取")
         titleSize: 13
-        accessibleName: qsTr("领取 %1").arg(CatalogueText.shown(row.cardname))
+        accessibleName: qsTr("领取 %1").arg(row.claimSubject)
         onClicked: row.claimTapped()
     }
     Rectangle {

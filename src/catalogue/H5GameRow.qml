@@ -16,6 +16,7 @@ GameRowFrame {
     separatorShown: false
     buttonTitle: qsTr("开始")
     buttonName: "startButton"
+    secondLineSpoken: CatalogueText.shown(h5.platformLine)
     onButtonClicked: h5.startTapped()
 
     Text {

@@ -57,7 +57,7 @@ Rectangle {
             anchors.fill: parent; onClicked: box.submit()
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
-            Accessible.name: qsTr("搜索")
+            Accessible.name: qsTr("开始搜索")
             Accessible.onPressAction: box.submit()
         }
     }

@@ -44,6 +44,8 @@ Rectangle {
         visible: vc.gameMissing
         anchors.centerIn: parent
         text: qsTr("暂无游戏信息")
+    Accessible.role: Accessible.StaticText
+    Accessible.name: text
         font.pixelSize: 14
         color: Theme.tertiaryText
     }
@@ -74,6 +76,8 @@ Rectangle {
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter
             text: CatalogueText.shown(vc.gameModel.gamename)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             font.bold: true
             color: Theme.titleText
@@ -83,6 +87,8 @@ Rectangle {
             x: name.x + name.width + 5; y: 10
             text: vc.discountText
             fontSize: 11
+            Accessible.role: Accessible.StaticText
+            Accessible.name: vc.discountText
         }
         Text {
             objectName: "genre"
@@ -90,6 +96,8 @@ Rectangle {
             width: 200; height: 18
             elide: Text.ElideRight
             text: CatalogueText.shown(vc.gameModel.genrename)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -102,6 +110,8 @@ Rectangle {
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
             text: CatalogueText.shown(vc.gameModel.gamedes)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -203,6 +213,9 @@ Rectangle {
             y: separator.y + separator.height
             width: page.width
             height: vc.giftAry.count > 0 ? 20 + 70 * vc.giftAry.count : 0
+            // The packs' list, named by its heading.
+            Accessible.role: Accessible.List
+            Accessible.name: giftTitle.text
             Text {
                 id: giftTitle
                 objectName: "giftTitle"

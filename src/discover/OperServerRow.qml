@@ -22,8 +22,34 @@ Rectangle {
         anchors.fill: parent; onClicked: row.tapped()
         activeFocusOnTab: true
         Accessible.role: Accessible.ListItem
-        Accessible.name: cell.name === "" ? "" : qsTr("%1，%2，%3").arg(CatalogueText.shown(cell.name)).arg(CatalogueText.shown(cell.serverText)).arg(cell.timeText)
+        Accessible.name: CatalogueText.shown(cell.name)
+        Accessible.description: cell.name === "" ? "" : qsTr("%1，%2").arg(CatalogueText.shown(cell.serverText)).arg(cell.timeText)
         Accessible.onPressAction: row.tapped()
+
+        // Inside the row's item, so that screen readers find it in the row; it overlaps
+        // nothing drawn after the row's item.
+        Item {
+            objectName: "bell"
+            x: row.width - 118
+            width: 36
+            height: row.height
+            Image {
+                objectName: "bellImage"
+                x: 8; y: 25; width: 20; height: 20
+                sourceSize.width: 40
+                sourceSize.height: 40
+                source: Theme.picture(row.reminded ? "zbk_server_bell_on" : "zbk_server_bell")
+            }
+            MouseArea {
+                anchors.fill: parent; onClicked: row.bellTapped()
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Button
+                // Named by the opening it is for: a game may open several servers in one list.
+                Accessible.name: (row.reminded ? qsTr("取消开服提醒 %1") : qsTr("开服提醒 %1"))
+                                 .arg(CatalogueText.shown(cell.name) + " " + CatalogueText.shown(cell.serverText))
+                Accessible.onPressAction: row.bellTapped()
+            }
+        }
     }
 
     CachedImage {
@@ -43,26 +69,6 @@ Rectangle {
         font.pixelSize: 14
         font.bold: true
         color: Theme.titleText
-    }
-    Item {
-        objectName: "bell"
-        x: row.width - 118
-        width: 36
-        height: row.height
-        Image {
-            objectName: "bellImage"
-            x: 8; y: 25; width: 20; height: 20
-            sourceSize.width: 40
-            sourceSize.height: 40
-            source: Theme.picture(row.reminded ? "zbk_server_bell_on" : "zbk_server_bell")
-        }
-        MouseArea {
-            anchors.fill: parent; onClicked: row.bellTapped()
-            activeFocusOnTab: true
-            Accessible.role: Accessible.Button
-            Accessible.name: row.reminded ? qsTr("取消开服提醒") : qsTr("开服提醒")
-            Accessible.onPressAction: row.bellTapped()
-        }
     }
     Text {
         objectName: "time"

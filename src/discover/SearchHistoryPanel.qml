@@ -24,6 +24,7 @@ Rectangle {
         height: panel.height - panel.rowHeight
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         model: panel.texts
         delegate: Item {
             id: entry

@@ -133,8 +133,11 @@ Rectangle {
         width: parent.width
         height: parent.height - y
         visible: vc.hotShown
+        Accessible.role: Accessible.Grouping
+        Accessible.name: hotTitle.text
 
         Text {
+            id: hotTitle
             x: 10
             height: 35
             verticalAlignment: Text.AlignVCenter
@@ -151,6 +154,7 @@ Rectangle {
             clip: true
             cellWidth: width / 4
             cellHeight: width / 4 + 10
+            Accessible.role: Accessible.List
             model: vc.hotAry
             delegate: GameCollectionCell {
                 required property int index

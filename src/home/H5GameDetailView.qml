@@ -53,6 +53,8 @@ Rectangle {
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
             text: CatalogueText.shown(vc.gameModel.gamename)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             font.bold: true
             color: Theme.titleText
@@ -61,6 +63,8 @@ Rectangle {
             objectName: "discountBadge"
             x: name.x + name.width + 5; y: 10
             text: vc.discountText
+            Accessible.role: Accessible.StaticText
+            Accessible.name: vc.discountText
         }
         Text {
             id: genreLine
@@ -69,6 +73,8 @@ Rectangle {
             width: page.width - 90
             elide: Text.ElideRight
             text: qsTr("%1 | 即点即玩").arg(CatalogueText.shown(vc.gameModel.genrename))
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -80,6 +86,8 @@ Rectangle {
             wrapMode: Text.WrapAnywhere
             font.letterSpacing: 1.5
             text: CatalogueText.shown(vc.gameModel.gamedes)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 12
             color: Theme.tertiaryText
         }
@@ -119,6 +127,8 @@ Rectangle {
             height: 36
             verticalAlignment: Text.AlignVCenter
             text: qsTr("大家都在玩")
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font.pixelSize: 14
             color: Theme.secondaryText
         }
@@ -128,6 +138,8 @@ Rectangle {
             y: heading.y + heading.height
             width: page.width
             height: Math.ceil(vc.hotAry.count / 4) * 70
+            Accessible.role: Accessible.List
+            Accessible.name: heading.text
             Repeater {
                 model: vc.hotAry
                 HotGameItem {

@@ -64,11 +64,13 @@ Rectangle {
                 anchors.fill: parent; onClicked: vc.searchTapped()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("搜索")
+                Accessible.name: qsTr("搜索游戏")
+                Accessible.description: qsTr("请输入关键字")
                 Accessible.onPressAction: vc.searchTapped()
             }
         }
         Row {
+            id: shareRow
             objectName: "shareButton"
             x: home.width - 70
             y: 27
@@ -88,15 +90,18 @@ Rectangle {
                 color: "white"
                 font.pixelSize: 13
             }
-            MouseArea {
-                width: 60
-                height: 30
-                onClicked: vc.sharing.share()
-                activeFocusOnTab: true
-                Accessible.role: Accessible.Button
-                Accessible.name: qsTr("分享")
-                Accessible.onPressAction: vc.sharing.share()
-            }
+        }
+        // Over the icon and its title, where the user reads "分享", not beside them.
+        MouseArea {
+            x: shareRow.x
+            y: shareRow.y
+            width: 60
+            height: 30
+            onClicked: vc.sharing.share()
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("分享")
+            Accessible.onPressAction: vc.sharing.share()
         }
     }
 

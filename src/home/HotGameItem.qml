@@ -31,7 +31,7 @@ Item {
     MouseArea {
         anchors.fill: parent; onClicked: item.tapped()
         activeFocusOnTab: true
-        Accessible.role: Accessible.Button
+        Accessible.role: Accessible.ListItem
         Accessible.name: CatalogueText.shown(item.gamename)
         Accessible.onPressAction: item.tapped()
     }

@@ -11,8 +11,11 @@ Rectangle {
     property HomeVC vc: null
     height: 100
     color: "white"
+    Accessible.role: Accessible.Grouping
+    Accessible.name: playedTitle.text
 
     Text {
+        id: playedTitle
         x: 10
         height: 30
         verticalAlignment: Text.AlignVCenter
@@ -21,6 +24,7 @@ Rectangle {
         color: Theme.brand
     }
     Text {
+        id: clearPlayed
         objectName: "clearPlayed"
         x: strip.width - 80
         width: 80
@@ -35,6 +39,7 @@ Rectangle {
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: qsTr("清空玩过的游戏")
+            Accessible.description: clearPlayed.text
             Accessible.onPressAction: strip.vc.clearPlayed()
         }
     }
@@ -45,6 +50,7 @@ Rectangle {
         height: 70
         orientation: ListView.Horizontal
         clip: true
+        Accessible.role: Accessible.List
         model: strip.vc ? strip.vc.playedAry : null
         delegate: Item {
             id: played

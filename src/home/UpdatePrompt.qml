@@ -49,6 +49,8 @@ Item {
             Text {
                 anchors.centerIn: parent
                 text: qsTr("版本更新")
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 color: "white"
                 font.pixelSize: 18
             }
@@ -65,6 +67,8 @@ Item {
                     x: 10
                     height: 20
                     text: modelData
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
                     font.pixelSize: 13
                     fontSizeMode: Text.HorizontalFit
                     minimumPixelSize: 8

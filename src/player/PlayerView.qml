@@ -53,7 +53,8 @@ Rectangle {
                 anchors.fill: parent; onClicked: vc.backTapped()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("返回")
+                // Not "返回": it asks before leaving, and stands under the bar's own back.
+                Accessible.name: qsTr("退出游戏")
                 Accessible.onPressAction: vc.backTapped()
             }
         }

@@ -1,4 +1,6 @@
 #include "AccessWalk.h"
+#include "AccessElement.h"
+#include "TreeReading.h"
 
 #include <QAccessible>
 #include <QPointer>
@@ -8,42 +10,6 @@
 #include <QVariant>
 
 namespace {
-bool interactive(QAccessible::Role role)
-{
-    switch (role) {
-    case QAccessible::Button:
-    case QAccessible::CheckBox:
-    case QAccessible::RadioButton:
-    case QAccessible::EditableText:
-    case QAccessible::ListItem:
-    case QAccessible::PageTab:
-    case QAccessible::Link:
-    case QAccessible::ComboBox:
-    case QAccessible::SpinBox:
-    case QAccessible::Slider:
-    case QAccessible::MenuItem:
-    case QAccessible::ButtonMenu:
-    case QAccessible::ButtonDropDown:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The item's class and the objectNames on its way up, for a message a developer can act on.
-QString describe(const QObject *object)
-{
-    if (!object)
-        return QStringLiteral("an element without an object");
-    QStringList names;
-    for (const QObject *up = object->parent(); up && names.size() < 4; up = up->parent())
-        names.prepend(up->objectName().isEmpty() ? QString::fromLatin1(up->metaObject()->className())
-                                                 : up->objectName());
-    return QStringLiteral("%1 %2 in %3")
-        .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName(),
-             names.join(QLatin1Char('/')));
-}
-
 // The item's `Accessible` attached object, which Qt Quick makes the item's child.
 QObject *accessibleOf(const QQuickItem *item)
 {
@@ -95,7 +61,7 @@ void walkItems(QQuickItem *item, AccessWalk &walk, TabStops &stops)
         } else if (!attached->property("ignored").toBool()) {
             QAccessibleInterface *control = QAccessible::queryAccessibleInterface(item);
             const QString name = control ? control->text(QAccessible::Name).trimmed() : QString();
-            if (!control || !interactive(control->role()))
+            if (!control || !isInteractive(control->role()))
                 walk.faults.append(QStringLiteral("no interactive role: ") + describe(item));
             else if (name.isEmpty())
                 walk.faults.append(QStringLiteral("no name: ") + describe(item));
@@ -121,7 +87,7 @@ void walkTree(QAccessibleInterface *element, AccessWalk &walk, int depth)
 {
     if (!element || !element->isValid() || depth > 100)
         return;
-    if (interactive(element->role()) && !element->state().invisible) {
+    if (isInteractive(element->role()) && !element->state().invisible) {
         if (element->text(QAccessible::Name).trimmed().isEmpty())
             walk.faults.append(QStringLiteral("no name in the accessibility tree: ") + describe(element->object()));
         else
@@ -143,5 +109,6 @@ AccessWalk AccessWalk::of(QQuickWindow *window)
         if (item && item->isVisible() && !tabLeaves(item))
             walk.faults.append(QStringLiteral("Tab does not leave: ") + describe(item));
     walkTree(QAccessible::queryAccessibleInterface(window), walk, 0);
+    walk.faults += readingFaults(window);
     return walk;
 }

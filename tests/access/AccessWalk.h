@@ -10,7 +10,8 @@ class QQuickWindow;
 // interactive role and a name, be reached by Tab; it and every other item on the Tab path
 // must let Tab and Shift+Tab take the focus on, web pages included; the walk moves the
 // focus to find out), and the accessibility tree as a screen reader reads it (every
-// interactive element must have a name).
+// interactive element must have a name, every text drawn is spoken, no two controls share
+// a name, list rows sit in lists: see TreeReading.h).
 struct AccessWalk
 {
     QStringList faults;

@@ -1,6 +1,7 @@
 // Every screen in each of its gallery states, walked as a screen reader and a keyboard user
 // meet it: no control without an interactive role and a name, none that Tab does not reach
-// or cannot leave.
+// or cannot leave, no text drawn that is not spoken, no two controls of one name, no list
+// row outside a list.
 // The scenes are the gallery's own, each a run of the app of its own against a fresh
 // ovenda-service.
 #include "AccessWalk.h"
@@ -70,10 +71,12 @@ private Q_SLOTS:
         window->update();
         QTRY_VERIFY(!frames.isEmpty());
         AccessWalk walk;
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            (walk = AccessWalk::of(window)).faults.isEmpty() && walk.controls > 0,
-            qPrintable(QStringLiteral("%1 named; missing:\n").arg(walk.controls) + walk.faults.join(QLatin1Char('\n'))),
-            10000);
+        const bool clean = QTest::qWaitFor(
+            [&] { return (walk = AccessWalk::of(window)).faults.isEmpty() && walk.controls > 0; }, 10000);
+        // Every fault in full: a failure's own message is cut short.
+        for (const QString &fault : std::as_const(walk.faults))
+            qWarning().noquote() << fault;
+        QVERIFY2(clean, qPrintable(QStringLiteral("%1 named, %2 missing").arg(walk.controls).arg(walk.faults.size())));
         qInfo("%d controls named", walk.controls);
     }
 };

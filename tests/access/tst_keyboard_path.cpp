@@ -50,12 +50,13 @@ class KeyboardPathTest : public QObject
     std::unique_ptr<Launched> m_app;
 
     QQuickWindow *window() const { return m_app->window(); }
-    QString focusedName() const
+    QString focusedText(QAccessible::Text text) const
     {
         QQuickItem *item = window()->activeFocusItem();
         QAccessibleInterface *element = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
-        return element ? element->text(QAccessible::Name) : QString();
+        return element ? element->text(text) : QString();
     }
+    QString focusedName() const { return focusedText(QAccessible::Name); }
     // Presses the key; the focus then settles on something shown that a screen reader can
     // name, never on nothing or on a control hidden under another tab or page (each key that
     // leaves it elsewhere is noted, and fails the test).
@@ -177,10 +178,11 @@ private Q_SLOTS:
         QTRY_COMPARE(m_peer->first(QStringLiteral("gamelist")).value(QStringLiteral("gamename")),
                      QStringLiteral("xinghai"));
 
-        // Open it: the row reads as the game's name, genre and discount.
+        // Open it: the row reads as the game's name, then its genre, discount and description.
         m_peer->respond(QStringLiteral("gameinfo"), Response::ok(Game));
         m_peer->respond(QStringLiteral("cardlist"), Response::ok(twoGifts()));
-        QTRY_VERIFY(tabTo(QStringLiteral("星海远征，策略，3.5折")));
+        QTRY_VERIFY(tabTo(QStringLiteral("星海远征")));
+        QCOMPARE(focusedText(QAccessible::Description), QStringLiteral("策略，3.5折，驾驶星舰"));
         press(Qt::Key_Return);
         QTRY_COMPARE(depth(QStringLiteral("stack2")), 2);
 
@@ -239,7 +241,7 @@ private Q_SLOTS:
         QTRY_VERIFY(tabTo(QStringLiteral("截图 1")));
         press(Qt::Key_Return);
         QTRY_VERIFY(covering());
-        QTRY_COMPARE(focusedName(), QStringLiteral("关闭图片"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("关闭图片 1"));
         back();
         QTRY_VERIFY(!covering());
         QCOMPARE(depth(QStringLiteral("stack0")), 2);

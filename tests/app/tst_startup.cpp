@@ -21,6 +21,7 @@
 #include "store/UserHelper.h"
 #include "store/UserSecrets.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -357,6 +358,36 @@ private Q_SLOTS:
         QTRY_VERIFY(app.mainView());
         QTRY_COMPARE(app.find(QStringLiteral("tabsLoader"))->y(), 0.0); // presented over the guide
         QCOMPARE(app.find(QStringLiteral("pageControl"))->isVisible(), false);
+    }
+
+    // Screen readers hear each guide picture by the words drawn in it, as the pictures
+    // themselves hold them (all but the short words of their drawings).
+    void theGuidesPicturesAreHeardByTheirWords()
+    {
+        Launched app(m_env->context());
+        QVERIFY(app.launch->run());
+        QVERIFY(QTest::qWaitForWindowExposed(app.window()));
+        const QList<QQuickItem *> pictures
+            = QmlScene::findAllUnder(app.find(QStringLiteral("guidePages")), QStringLiteral("guidePicture"));
+        QCOMPARE(pictures.size(), 3);
+        const QRegularExpression drawnText(QStringLiteral("<text[^>]*>([^<]{6,})</text>"));
+        for (int page = 0; page < pictures.size(); ++page) {
+            QFile svg(qEnvironmentVariable("OVENDA_SOURCE_DIR")
+                      + QStringLiteral("/assets/zbk_yd_%1.svg").arg(page + 1));
+            QVERIFY2(svg.open(QIODevice::ReadOnly), qPrintable(svg.fileName()));
+            QAccessibleInterface *element = QAccessible::queryAccessibleInterface(pictures.at(page));
+            QVERIFY(element);
+            QCOMPARE(element->role(), QAccessible::Graphic);
+            const QString heard
+                = element->text(QAccessible::Name) + QLatin1Char(' ') + element->text(QAccessible::Description);
+            int words = 0;
+            for (const QRegularExpressionMatch &match : drawnText.globalMatch(QString::fromUtf8(svg.readAll()))) {
+                QVERIFY2(heard.contains(match.captured(1)),
+                         qPrintable(heard + QStringLiteral(" lacks ") + match.captured(1)));
+                ++words;
+            }
+            QCOMPARE(words, 2); // a headline and the line under it
+        }
     }
 
     // Let go between two pages, the guide slides on to a whole page instead of jumping there.

@@ -21,11 +21,16 @@ Rectangle {
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
         boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
         model: viewer.pictures
         Component.onCompleted: positionViewAtIndex(viewer.startIndex, ListView.Beginning)
         currentIndex: viewer.startIndex
         delegate: CachedImage {
+            id: page
+            required property int index
             required property var modelData
+            Accessible.role: Accessible.ListItem
+            Accessible.name: qsTr("图片 %1").arg(page.index + 1)
             width: viewer.width
             height: viewer.height
             source: modelData
@@ -36,7 +41,7 @@ Rectangle {
                 onClicked: viewer.closed()
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Button
-                Accessible.name: qsTr("关闭图片")
+                Accessible.name: qsTr("关闭图片 %1").arg(page.index + 1)
                 Accessible.onPressAction: viewer.closed()
             }
         }
@@ -49,6 +54,8 @@ Rectangle {
         anchors.bottomMargin: 30
         visible: viewer.pictures.length > 1
         text: (pages.currentIndex + 1) + " / " + viewer.pictures.length
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "white"
         font.pixelSize: 15
     }

@@ -21,6 +21,8 @@ Rectangle {
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
         text: bar.title
+        Accessible.role: Accessible.StaticText
+        Accessible.name: bar.title
         color: "white"
         font.pixelSize: 18
         font.bold: true

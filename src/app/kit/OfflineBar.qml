@@ -22,6 +22,8 @@ Rectangle {
         horizontalAlignment: Text.AlignHCenter
         elide: Text.ElideRight
         text: bar.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "#b35900"
         font.pixelSize: 12
     }

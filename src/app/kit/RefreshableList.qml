@@ -14,6 +14,7 @@ ListView {
 
     boundsBehavior: Flickable.DragOverBounds
     clip: true
+    Accessible.role: Accessible.List
 
     onDragEnded: {
         if (pullingDown)
@@ -29,6 +30,8 @@ ListView {
         anchors.horizontalCenter: parent.horizontalCenter
         y: Math.max(4, -list.verticalOvershoot / 2 - 8)
         text: list.pullingDown ? qsTr("松开立即刷新") : qsTr("下拉刷新")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "#999999"
         font.pixelSize: 13
     }
@@ -39,6 +42,8 @@ ListView {
         anchors.horizontalCenter: parent.horizontalCenter
         y: list.height - Math.max(20, list.verticalOvershoot / 2 + 8)
         text: list.complete ? qsTr("没有更多了") : list.pullingUp ? qsTr("松开立即加载") : qsTr("上拉加载更多")
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "#999999"
         font.pixelSize: 13
     }

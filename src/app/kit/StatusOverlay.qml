@@ -48,6 +48,8 @@ Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         y: 66
         text: OverlayCenter.statusText
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         color: "white"
         font.pixelSize: 14
     }

@@ -50,6 +50,7 @@ Rectangle {
                 Image {
                     required property int index
                     required property string modelData
+                    objectName: "guidePicture"
                     // The words drawn in the picture, for screen readers and in the user's language.
                     Accessible.role: Accessible.Graphic
                     Accessible.name: guide.words[index] ? guide.words[index][0] : ""

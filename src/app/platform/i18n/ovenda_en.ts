@@ -127,6 +127,10 @@
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
 </context>
 <context>
     <name>FileDownload</name>
@@ -263,10 +267,6 @@
         <translation>No game information yet</translation>
     </message>
     <message>
-        <source>下载</source>
-        <translation>Download</translation>
-    </message>
-    <message>
         <source>相关礼包</source>
         <translation>Gift packs</translation>
     </message>
@@ -316,6 +316,13 @@
     <message>
         <source>%1/s</source>
         <translation>%1/s</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>，</source>
+        <translation>, </translation>
     </message>
 </context>
 <context>
@@ -470,15 +477,19 @@
         <translation>Mobile</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>Search</translation>
+        <source>搜索游戏</source>
+        <translation>Search games</translation>
     </message>
 </context>
 <context>
     <name>ImageViewer</name>
     <message>
-        <source>关闭图片</source>
-        <translation>Close picture</translation>
+        <source>图片 %1</source>
+        <translation>Picture %1</translation>
+    </message>
+    <message>
+        <source>关闭图片 %1</source>
+        <translation>Close picture %1</translation>
     </message>
 </context>
 <context>
@@ -663,8 +674,12 @@
         <translation>Copy</translation>
     </message>
     <message>
-        <source>复制激活码</source>
-        <translation>Copy code</translation>
+        <source>，</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>复制 %1 的激活码</source>
+        <translation>Copy the code of %1</translation>
     </message>
 </context>
 <context>
@@ -760,16 +775,16 @@
 <context>
     <name>OperServerRow</name>
     <message>
-        <source>%1，%2，%3</source>
-        <translation>%1, %2, %3</translation>
+        <source>%1，%2</source>
+        <translation>%1, %2</translation>
     </message>
     <message>
-        <source>取消开服提醒</source>
-        <translation>Cancel opening reminder</translation>
+        <source>取消开服提醒 %1</source>
+        <translation>Cancel opening reminder for %1</translation>
     </message>
     <message>
-        <source>开服提醒</source>
-        <translation>Opening reminder</translation>
+        <source>开服提醒 %1</source>
+        <translation>Opening reminder for %1</translation>
     </message>
 </context>
 <context>
@@ -797,8 +812,8 @@
 <context>
     <name>PlayerView</name>
     <message>
-        <source>返回</source>
-        <translation>Back</translation>
+        <source>退出游戏</source>
+        <translation>Quit game</translation>
     </message>
 </context>
 <context>
@@ -865,8 +880,8 @@
         <translation>Search</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>Search</translation>
+        <source>开始搜索</source>
+        <translation>Start search</translation>
     </message>
 </context>
 <context>
@@ -925,12 +940,12 @@
 <context>
     <name>SecretField</name>
     <message>
-        <source>隐藏密码</source>
-        <translation>Hide password</translation>
+        <source>隐藏 %1</source>
+        <translation>Hide %1</translation>
     </message>
     <message>
-        <source>显示密码</source>
-        <translation>Show password</translation>
+        <source>显示 %1</source>
+        <translation>Show %1</translation>
     </message>
 </context>
 <context>

@@ -127,6 +127,10 @@
         <source>%1 %2</source>
         <translation>%1 %2</translation>
     </message>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
 </context>
 <context>
     <name>FileDownload</name>
@@ -263,10 +267,6 @@
         <translation>暫無遊戲資訊</translation>
     </message>
     <message>
-        <source>下载</source>
-        <translation>下載</translation>
-    </message>
-    <message>
         <source>相关礼包</source>
         <translation>相關禮包</translation>
     </message>
@@ -316,6 +316,13 @@
     <message>
         <source>%1/s</source>
         <translation>%1/s</translation>
+    </message>
+</context>
+<context>
+    <name>GameRow</name>
+    <message>
+        <source>，</source>
+        <translation>，</translation>
     </message>
 </context>
 <context>
@@ -470,15 +477,19 @@
         <translation>手遊</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>搜尋</translation>
+        <source>搜索游戏</source>
+        <translation>搜尋遊戲</translation>
     </message>
 </context>
 <context>
     <name>ImageViewer</name>
     <message>
-        <source>关闭图片</source>
-        <translation>關閉圖片</translation>
+        <source>图片 %1</source>
+        <translation>圖片 %1</translation>
+    </message>
+    <message>
+        <source>关闭图片 %1</source>
+        <translation>關閉圖片 %1</translation>
     </message>
 </context>
 <context>
@@ -663,8 +674,12 @@
         <translation>複製</translation>
     </message>
     <message>
-        <source>复制激活码</source>
-        <translation>複製啟用碼</translation>
+        <source>，</source>
+        <translation>，</translation>
+    </message>
+    <message>
+        <source>复制 %1 的激活码</source>
+        <translation>複製 %1 的啟用碼</translation>
     </message>
 </context>
 <context>
@@ -760,16 +775,16 @@
 <context>
     <name>OperServerRow</name>
     <message>
-        <source>%1，%2，%3</source>
-        <translation>%1，%2，%3</translation>
+        <source>%1，%2</source>
+        <translation>%1，%2</translation>
     </message>
     <message>
-        <source>取消开服提醒</source>
-        <translation>取消開服提醒</translation>
+        <source>取消开服提醒 %1</source>
+        <translation>取消開服提醒 %1</translation>
     </message>
     <message>
-        <source>开服提醒</source>
-        <translation>開服提醒</translation>
+        <source>开服提醒 %1</source>
+        <translation>開服提醒 %1</translation>
     </message>
 </context>
 <context>
@@ -797,8 +812,8 @@
 <context>
     <name>PlayerView</name>
     <message>
-        <source>返回</source>
-        <translation>返回</translation>
+        <source>退出游戏</source>
+        <translation>退出遊戲</translation>
     </message>
 </context>
 <context>
@@ -865,8 +880,8 @@
         <translation>請輸入搜尋內容</translation>
     </message>
     <message>
-        <source>搜索</source>
-        <translation>搜尋</translation>
+        <source>开始搜索</source>
+        <translation>開始搜尋</translation>
     </message>
 </context>
 <context>
@@ -925,12 +940,12 @@
 <context>
     <name>SecretField</name>
     <message>
-        <source>隐藏密码</source>
-        <translation>隱藏密碼</translation>
+        <source>隐藏 %1</source>
+        <translation>隱藏 %1</translation>
     </message>
     <message>
-        <source>显示密码</source>
-        <translation>顯示密碼</translation>
+        <source>显示 %1</source>
+        <translation>顯示 %1</translation>
     </message>
 </context>
 <context>
