@@ -1,7 +1,8 @@
 // A whole visit by keys alone, on the app's real window against the scripted peer: log in
 // from the profile, search a game, open it, claim a pack, go back, log out; with the
 // shortcuts on the way (Ctrl+1…4, Ctrl+F, F5, Escape and Alt+Left closing what is on top
-// first).
+// first), and each change of screen heard by screen readers.
+#include "HeardNotifications.h"
 #include "Launched.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -17,6 +18,7 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QtTest>
+#include <functional>
 
 using Response = TestPeer::Response;
 
@@ -219,6 +221,45 @@ private Q_SLOTS:
         for (const int index : {1, 3, 2, 0}) {
             press(Qt::Key(Qt::Key_1 + index), Qt::ControlModifier);
             QCOMPARE(tab(), index);
+        }
+    }
+
+    // Each change of screen is heard as the title of the page that comes into view: a pushed
+    // page (once its title has arrived), the page gone back to, the tab switched to, a screen
+    // presented over the tabs and the one under it when it closes.
+    void eachScreenThatComesIntoViewIsHeard()
+    {
+        // The first screen's line was said as the tabs were built, before listening here.
+        const auto linesShown = [this] {
+            QStringList shown;
+            for (QQuickItem *line : QmlScene::findAllUnder(window()->contentItem(), QStringLiteral("announcement"))) {
+                if (line->isVisible())
+                    shown.append(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name));
+            }
+            return shown;
+        };
+        QTRY_COMPARE(linesShown(), QStringList{QStringLiteral("游戏")});
+        HeardNotifications screenReader(window()->contentItem());
+        m_peer->respond(QStringLiteral("gameinfo"), Response::ok(Game));
+        const auto loginOnMine = [this] {
+            QObject *mine = Launched::vcOf(m_app->top(QStringLiteral("stack3")));
+            QVERIFY(QMetaObject::invokeMethod(mine, "to_login"));
+        };
+        const QList<std::pair<std::function<void()>, QString>> steps{
+            {[this] { m_app->navigator()->openGameDetail(QStringLiteral("12"), QString(), QString()); },
+             QStringLiteral("星海远征")}, // once the page's reply has named the game
+            {[this] { press(Qt::Key_Escape); }, QStringLiteral("游戏")},
+            {[this] { press(Qt::Key_2, Qt::ControlModifier); }, QStringLiteral("开服")},
+            {[this] { press(Qt::Key_3, Qt::ControlModifier); }, QStringLiteral("搜索")},
+            {[this] { press(Qt::Key_4, Qt::ControlModifier); }, QStringLiteral("我的")},
+            {loginOnMine, QStringLiteral("登录")},
+            {[this] { press(Qt::Key_Escape); }, QStringLiteral("我的")},
+            {[this] { press(Qt::Key_1, Qt::ControlModifier); }, QStringLiteral("游戏")},
+        };
+        for (const auto &[act, title] : steps) {
+            const qsizetype before = screenReader.heard().size();
+            act();
+            QTRY_COMPARE(screenReader.heard().mid(before), QStringList{title});
         }
     }
 
