@@ -238,6 +238,9 @@ private Q_SLOTS:
             << QStringList{"礼包领取成功"} << QStringList{"星辰幻想"} << QStringList{"礼包领取成功", "星辰幻想"};
         QTest::newRow("four at once") << QStringList{"一", "二", "三"} << QStringList{"四"}
                                       << QStringList{"一", "二", "三", "四"};
+        // Once every line has been used, a new one takes the oldest one's place, showing again.
+        QTest::newRow("a fifth line") << QStringList{"一", "二", "三", "四"} << QStringList{"五"}
+                                      << QStringList{"五", "二", "三", "四", "五"};
         QTest::newRow("a blank title is not said")
             << QStringList{"网络错误"} << QStringList{"", "  "} << QStringList{"网络错误"};
     }
