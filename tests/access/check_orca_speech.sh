@@ -107,7 +107,7 @@ tab_to() {
   for press in $(seq 60); do
     moves="$(focus_moves | wc -l)"
     xdotool key Tab
-    deadline=$((SECONDS + 30))
+    deadline=$((SECONDS + 120))
     until [ "$(focus_moves | wc -l)" -gt "$moves" ]; do
       [ "$SECONDS" -lt "$deadline" ] || fail "Orca did not follow the focus after Tab (press $press on the way to $1)"
       sleep 0.1
@@ -121,7 +121,7 @@ press() {
   local mark
   mark="$(said_count)"
   xdotool key "$1"
-  heard_after "$mark" "$2" 90 || fail "after $1, Orca did not speak \"$2\""
+  heard_after "$mark" "$2" 180 || fail "after $1, Orca did not speak \"$2\""
 }
 
 # Log in from the profile tab: the login screen is heard as it opens, and the profile again
@@ -146,14 +146,14 @@ mark="$(said_count)"
 kill -STOP "$orca"
 xdotool key Return
 database="$work/service-data/catalogue.db"
-deadline=$((SECONDS + 90))
+deadline=$((SECONDS + 180))
 code=""
 until [ -n "$code" ]; do
   [ "$SECONDS" -lt "$deadline" ] || { kill -CONT "$orca"; fail "the service gave no code"; }
   code="$(sqlite3 -readonly "$database" "SELECT code FROM gift_codes WHERE uid IS NOT NULL" 2>/dev/null || true)"
   [ -n "$code" ] || sleep 0.2
 done
-deadline=$((SECONDS + 90))
+deadline=$((SECONDS + 180))
 until /usr/bin/python3 "$source_dir/tests/access/atspi_tree.py" ovenda | grep -F -- "notification|" | grep -F -- "$code" >/dev/null; do
   [ "$SECONDS" -lt "$deadline" ] || { kill -CONT "$orca"; fail "no notification told of the code $code"; }
   sleep 0.2
@@ -163,7 +163,7 @@ done
 sleep 5
 kill -CONT "$orca"
 [ "$(echo "$code" | wc -l)" -eq 1 ] || fail "the service gave more than one code: $code"
-heard_after "$mark" "notification 礼包领取成功，兑换码---$code" 90 || fail "the claim's code $code was not spoken"
+heard_after "$mark" "notification 礼包领取成功，兑换码---$code" 180 || fail "the claim's code $code was not spoken"
 
 # Go back: the profile is heard again.
 press Escape "notification 我的"

@@ -20,7 +20,7 @@ Item {
             height: box.height
             radius: 5
             color: "black"
-            Accessible.ignored: true
+            Accessible.ignored: true // its text is said through the announcements, once
 
             Text {
                 x: toast.textRect.x
