@@ -22,6 +22,9 @@ cleanup() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
+# Any command that fails on the way says where, instead of ending the check unexplained.
+set -E
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" failed"' ERR
 fail() {
   echo "FAIL $*" >&2
   echo "--- what Orca spoke" >&2
@@ -92,9 +95,13 @@ printf '[General]\nisFirstOpen=NO\n' >"$XDG_CONFIG_HOME/ovenda/ovenda.ini"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
   "$build/bin/ovenda" --service "$service_url" --lang zh_CN >"$work/app.log" 2>&1 &
 pids+=($!)
-window="$(timeout 120 xdotool search --sync --name '^Ovenda$' | head -n 1)" || true
-[ -n "$window" ] || fail "the app's window did not open"
-xdotool windowfocus --sync "$window"
+# The keys go to the app's window once it is on screen (focusing it before it is mapped fails).
+deadline=$((SECONDS + 120))
+until window="$(xdotool search --onlyvisible --name '^Ovenda$' 2>/dev/null | head -n 1 || true)" && [ -n "$window" ] &&
+  timeout 30 xdotool windowfocus --sync "$window" 2>/dev/null; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the app's window did not open"
+  sleep 0.2
+done
 
 log_has "window:activate for [frame | Ovenda]" 120 || fail "Orca did not see the app's window open"
 
