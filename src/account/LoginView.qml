@@ -7,7 +7,7 @@ import Ovenda.Account
 Item {
     id: page
     objectName: "loginView"
-    property string title: vc.title
+    property string title: qsTr("登录") // no bar shows it; screen readers hear it when the screen opens
     property bool navigationBarHidden: true
     required property Navigator navigator
     // The navigation container this screen was presented in, closed with it.

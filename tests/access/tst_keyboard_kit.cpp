@@ -1,8 +1,9 @@
 // The keys every window shares and the focus mark: Tab shows the mark around the control it
 // reaches, Enter and Space press it as a screen reader would, the arrow keys and Page Up /
 // Page Down move in a list and turn the banner, and the focused control is scrolled into
-// view. Toasts and alerts read as alerts to screen readers; an alert takes the keyboard and
-// gives it back.
+// view. Toasts are read out by screen readers, after they have gone too; an alert reads as
+// an alert, takes the keyboard and gives it back.
+#include "HeardNotifications.h"
 #include "QmlScene.h"
 #include "TestEnvironment.h"
 #include "app/kit/OverlayCenter.h"
@@ -255,12 +256,51 @@ private Q_SLOTS:
 
     // Screen readers speak a notification as it shows (the offscreen platform has no screen
     // reader to send the event to, so what it would be told is checked).
+    // A screen reader asks for a notification's text a while after it shows: the toast's
+    // text is still there to read after the toast has faded and gone.
     void toastsAreReadAsNotifications()
     {
-        ToolClass::showMessage(QStringLiteral("礼包领取成功"));
+        HeardNotifications screenReader(window()->contentItem());
+        ToolClass::showMessage(QStringLiteral("礼包领取成功，兑换码---A7K2-9QX3"));
         QTRY_VERIFY(m_scene->find(QStringLiteral("toast")));
-        QCOMPARE(heard(m_scene->find(QStringLiteral("toast"))),
-                 (Heard{QAccessible::Notification, QStringLiteral("礼包领取成功"), QString()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_scene->find(QStringLiteral("toast")), 30000);
+        QCOMPARE(screenReader.heard(), QStringList{QStringLiteral("礼包领取成功，兑换码---A7K2-9QX3")});
+    }
+
+    // Lines said one right after another are each heard with their own text, however late
+    // the screen reader asks; a line said again is heard again.
+    void linesSaidTogetherAreEachHeard_data()
+    {
+        QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<QStringList>("pageTitles");
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("two toasts") << QStringList{"网络错误", "清理缓存成功"} << QStringList()
+                                    << QStringList{"网络错误", "清理缓存成功"};
+        QTest::newRow("the same toast twice")
+            << QStringList{"网络错误", "网络错误"} << QStringList() << QStringList{"网络错误", "网络错误"};
+        QTest::newRow("a toast, then a page")
+            << QStringList{"礼包领取成功"} << QStringList{"星辰幻想"} << QStringList{"礼包领取成功", "星辰幻想"};
+        QTest::newRow("four at once") << QStringList{"一", "二", "三"} << QStringList{"四"}
+                                      << QStringList{"一", "二", "三", "四"};
+        // Once every line has been used, a new one takes the oldest one's place, showing again.
+        QTest::newRow("a fifth line") << QStringList{"一", "二", "三", "四"} << QStringList{"五"}
+                                      << QStringList{"五", "二", "三", "四", "五"};
+        QTest::newRow("a blank title is not said")
+            << QStringList{"网络错误"} << QStringList{"", "  "} << QStringList{"网络错误"};
+    }
+    void linesSaidTogetherAreEachHeard()
+    {
+        QFETCH(QStringList, toasts);
+        QFETCH(QStringList, pageTitles);
+        QFETCH(QStringList, heard);
+        HeardNotifications screenReader(window()->contentItem());
+        for (const QString &text : toasts)
+            ToolClass::showMessage(text);
+        auto *center = m_engine.singletonInstance<OverlayCenter *>(qmlTypeId("Ovenda.Kit", 1, 0, "OverlayCenter"));
+        QVERIFY(center);
+        for (const QString &title : pageTitles)
+            center->announcements()->say(title);
+        QCOMPARE(screenReader.heard(), heard);
     }
 
     void anAlertIsReadTakesTheKeyboardAndGivesItBack()

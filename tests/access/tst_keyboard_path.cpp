@@ -1,7 +1,8 @@
 // A whole visit by keys alone, on the app's real window against the scripted peer: log in
 // from the profile, search a game, open it, claim a pack, go back, log out; with the
 // shortcuts on the way (Ctrl+1…4, Ctrl+F, F5, Escape and Alt+Left closing what is on top
-// first).
+// first), and each change of screen heard by screen readers.
+#include "HeardNotifications.h"
 #include "Launched.h"
 #include "TestEnvironment.h"
 #include "TestPeer.h"
@@ -18,6 +19,7 @@
 #include <QQuickItem>
 #include <QSettings>
 #include <QtTest>
+#include <functional>
 
 using Response = TestPeer::Response;
 
@@ -278,14 +280,14 @@ private Q_SLOTS:
     void ctrlAndAFigureTakeTheKeyboardIntoTheTabShown()
     {
         QTRY_COMPARE(m_app->find(QStringLiteral("gameList"))->property("count").toInt(), 2);
-        QVERIFY(tabTo(QStringLiteral("魔法学院，角色，4.2折")));
+        QVERIFY(tabTo(QStringLiteral("魔法学院")));
         press(Qt::Key_2, Qt::ControlModifier);
         QVERIFY(m_app->find(QStringLiteral("stack1"))->isAncestorOf(window()->activeFocusItem()));
         press(Qt::Key_3, Qt::ControlModifier);
         QVERIFY(m_app->find(QStringLiteral("stack2"))->isAncestorOf(window()->activeFocusItem()));
         QVERIFY(tabTo(QStringLiteral("H5dov")));
         press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        QCOMPARE(focusedName(), QStringLiteral("魔法学院"));
         m_peer->respond(QStringLiteral("gameinfo"), Response::ok(OtherGame));
         press(Qt::Key_Return);
         QTRY_COMPARE(depth(QStringLiteral("stack0")), 2);
@@ -314,11 +316,11 @@ private Q_SLOTS:
             return start < 0 ? names : names.mid(start) + names.first(start);
         };
         const QStringList forward = round(Qt::Key_Tab, Qt::NoModifier);
-        for (const QString &control : {QStringLiteral("搜索"), QStringLiteral("分享"), QStringLiteral("手游"),
-                                       QStringLiteral("星海远征，策略，3.5折"), QStringLiteral("魔法学院，角色，4.2折"),
-                                       QStringLiteral("游戏"), QStringLiteral("开服"), QStringLiteral("我的")})
+        for (const QString &control :
+             {QStringLiteral("搜索"), QStringLiteral("分享"), QStringLiteral("手游"), QStringLiteral("星海远征"),
+              QStringLiteral("魔法学院"), QStringLiteral("游戏"), QStringLiteral("开服"), QStringLiteral("我的")})
             QVERIFY2(forward.contains(control), qPrintable(forward.join(QLatin1String(" → "))));
-        QVERIFY2(forward.indexOf(QStringLiteral("星海远征，策略，3.5折")) < forward.indexOf(QStringLiteral("游戏")),
+        QVERIFY2(forward.indexOf(QStringLiteral("星海远征")) < forward.indexOf(QStringLiteral("游戏")),
                  qPrintable(forward.join(QLatin1String(" → "))));
         QVERIFY2(forward.indexOf(QStringLiteral("横幅 1/3")) == forward.indexOf(QStringLiteral("H5dov")) + 1,
                  qPrintable(forward.join(QLatin1String(" → "))));
@@ -332,14 +334,14 @@ private Q_SLOTS:
     {
         m_peer->respond(QStringLiteral("gameinfo"), Response::ok(OtherGame));
         QTRY_COMPARE(m_app->find(QStringLiteral("gameList"))->property("count").toInt(), 2);
-        QVERIFY(tabTo(QStringLiteral("魔法学院，角色，4.2折")));
+        QVERIFY(tabTo(QStringLiteral("魔法学院")));
         press(Qt::Key_Return);
         QTRY_COMPARE(depth(QStringLiteral("stack0")), 2);
         QVERIFY(m_app->top(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem())
                 || m_app->find(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem()));
         press(Qt::Key_Escape);
         QTRY_COMPARE(depth(QStringLiteral("stack0")), 1);
-        QCOMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        QCOMPARE(focusedName(), QStringLiteral("魔法学院"));
         press(Qt::Key_Backtab);
         QVERIFY(focusedName().endsWith(QStringLiteral("星海远征"))); // the row above's button
     }
@@ -357,7 +359,7 @@ private Q_SLOTS:
         QQuickItem *results = m_app->find(QStringLiteral("gameTableview"));
         QVERIFY(results->hasActiveFocus());
         m_peer->release();
-        QTRY_COMPARE(focusedName(), QStringLiteral("魔法学院，角色，4.2折"));
+        QTRY_COMPARE(focusedName(), QStringLiteral("魔法学院"));
         QCOMPARE(QAccessible::queryAccessibleInterface(results)->text(QAccessible::Name),
                  QStringLiteral("搜索结果，共 1 个"));
     }
@@ -399,6 +401,45 @@ private Q_SLOTS:
         QTRY_VERIFY(m_app->mainView());
         QVERIFY(m_app->find(QStringLiteral("stack0"))->isAncestorOf(window()->activeFocusItem()));
         QVERIFY(!tabTo(words.last()));
+    }
+
+    // Each change of screen is heard as the title of the page that comes into view: a pushed
+    // page (once its title has arrived), the page gone back to, the tab switched to, a screen
+    // presented over the tabs and the one under it when it closes.
+    void eachScreenThatComesIntoViewIsHeard()
+    {
+        // The first screen's line was said as the tabs were built, before listening here.
+        const auto linesShown = [this] {
+            QStringList shown;
+            for (QQuickItem *line : QmlScene::findAllUnder(window()->contentItem(), QStringLiteral("announcement"))) {
+                if (line->isVisible())
+                    shown.append(QAccessible::queryAccessibleInterface(line)->text(QAccessible::Name));
+            }
+            return shown;
+        };
+        QTRY_COMPARE(linesShown(), QStringList{QStringLiteral("游戏")});
+        HeardNotifications screenReader(window()->contentItem());
+        m_peer->respond(QStringLiteral("gameinfo"), Response::ok(Game));
+        const auto loginOnMine = [this] {
+            QObject *mine = Launched::vcOf(m_app->top(QStringLiteral("stack3")));
+            QVERIFY(QMetaObject::invokeMethod(mine, "to_login"));
+        };
+        const QList<std::pair<std::function<void()>, QString>> steps{
+            {[this] { m_app->navigator()->openGameDetail(QStringLiteral("12"), QString(), QString()); },
+             QStringLiteral("星海远征")}, // once the page's reply has named the game
+            {[this] { press(Qt::Key_Escape); }, QStringLiteral("游戏")},
+            {[this] { press(Qt::Key_2, Qt::ControlModifier); }, QStringLiteral("开服")},
+            {[this] { press(Qt::Key_3, Qt::ControlModifier); }, QStringLiteral("搜索")},
+            {[this] { press(Qt::Key_4, Qt::ControlModifier); }, QStringLiteral("我的")},
+            {loginOnMine, QStringLiteral("登录")},
+            {[this] { press(Qt::Key_Escape); }, QStringLiteral("我的")},
+            {[this] { press(Qt::Key_1, Qt::ControlModifier); }, QStringLiteral("游戏")},
+        };
+        for (const auto &[act, title] : steps) {
+            const qsizetype before = screenReader.heard().size();
+            act();
+            QTRY_COMPARE(screenReader.heard().mid(before), QStringList{title});
+        }
     }
 
     void f5RefreshesTheListShown()

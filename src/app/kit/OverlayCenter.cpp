@@ -9,8 +9,10 @@ OverlayCenter::OverlayCenter(QObject *parent)
     : QObject(parent)
 {
     ToolClass *tool = ToolClass::instance();
-    connect(tool, &ToolClass::messageRequested, this,
-            [this](const QString &text, bool centred) { m_toasts.show(text, centred); });
+    connect(tool, &ToolClass::messageRequested, this, [this](const QString &text, bool centred) {
+        m_toasts.show(text, centred);
+        m_announcements.say(text);
+    });
     connect(tool, &ToolClass::statusRequested, this, [this](const QString &text) { setStatus(true, text); });
     connect(tool, &ToolClass::statusDismissRequested, this, [this] { setStatus(false, m_statusText); });
     connect(tool, &ToolClass::alertRequested, this,

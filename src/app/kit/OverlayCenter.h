@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Announcements.h"
 #include "ToastList.h"
 
 #include <QObject>
@@ -9,7 +10,8 @@
 
 // What the window's top layer draws for the whole application: the toasts, the one shared
 // status overlay and the alerts, fed by ToolClass's requests. Alerts come one at a time,
-// in the order they were asked for.
+// in the order they were asked for. Toasts are also said to screen readers, as the shell
+// says each page it shows.
 class QQuickItem;
 
 class OverlayCenter : public QObject
@@ -18,6 +20,7 @@ class OverlayCenter : public QObject
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(ToastList *toasts READ toasts CONSTANT)
+    Q_PROPERTY(Announcements *announcements READ announcements CONSTANT)
     Q_PROPERTY(bool statusVisible READ statusVisible NOTIFY statusChanged)
     Q_PROPERTY(QString statusText READ statusText NOTIFY statusChanged)
     Q_PROPERTY(bool alertVisible READ alertVisible NOTIFY alertChanged)
@@ -29,6 +32,7 @@ public:
     explicit OverlayCenter(QObject *parent = nullptr);
 
     [[nodiscard]] ToastList *toasts() { return &m_toasts; }
+    [[nodiscard]] Announcements *announcements() { return &m_announcements; }
     [[nodiscard]] bool statusVisible() const { return m_statusVisible; }
     [[nodiscard]] QString statusText() const { return m_statusText; }
     [[nodiscard]] bool alertVisible() const { return !m_alerts.isEmpty(); }
@@ -41,7 +45,7 @@ public:
     // The user closed the alert on screen without picking an action (Escape): its caller
     // hears -1.
     Q_INVOKABLE void dismissAlert() { chooseAlertAction(-1); }
-    // Tells screen readers that `item` (a toast, an alert) appeared, to be read out at once.
+    // Tells screen readers that `item` (an alert) appeared, to be read out at once.
     Q_INVOKABLE static void announce(QQuickItem *item);
 
 Q_SIGNALS:
@@ -59,6 +63,7 @@ private:
     void setStatus(bool visible, const QString &text);
 
     ToastList m_toasts;
+    Announcements m_announcements;
     bool m_statusVisible = false;
     QString m_statusText;
     QQueue<Alert> m_alerts;

@@ -1,7 +1,8 @@
 import QtQuick
 import Ovenda.Kit
 
-// The window's top layer: alerts, the status overlay and toasts over everything else.
+// The window's top layer: alerts, the status overlay and toasts over everything else, and
+// what is said to screen readers.
 Item {
     id: layer
     // The toasts are laid out for the window's size.
@@ -10,4 +11,5 @@ Item {
     AlertBox { anchors.fill: parent }
     StatusOverlay {}
     ToastLayer { anchors.fill: parent }
+    AnnouncementLayer {}
 }

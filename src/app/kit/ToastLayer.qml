@@ -2,7 +2,8 @@ import QtQuick
 import Ovenda.Kit
 
 // Draws every toast on screen: a black box, radius 5, white bold 15-point text, fading
-// out over 2.0 s. Boxes shown together overlap. Screen readers hear each as it appears.
+// out over 2.0 s. Boxes shown together overlap. Screen readers hear each text through the
+// announcements, which outlive the box.
 Item {
     id: layer
     Repeater {
@@ -19,11 +20,7 @@ Item {
             height: box.height
             radius: 5
             color: "black"
-            // Screen readers (Orca among them) speak a notification as it appears; an alert only
-            // when it takes the focus, which a toast must not.
-            Accessible.role: Accessible.Notification
-            Accessible.name: toast.text
-            Component.onCompleted: OverlayCenter.announce(toast)
+            Accessible.ignored: true // its text is said through the announcements, once
 
             Text {
                 x: toast.textRect.x

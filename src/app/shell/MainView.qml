@@ -145,6 +145,16 @@ Item {
         return false
     }
 
+    // The page in view: the one on the overlay that covers the tabs, else the shown tab's
+    // top page; for a navigation container, its top page.
+    readonly property Item shownPage: {
+        const cover = coveringOverlay
+        const page = cover ? (cover.page ?? cover) : currentStack.currentItem
+        const container = page as BaseNavVC
+        return container ? container.currentItem : page
+    }
+    PageAnnouncer { page: main.shownPage }
+
     // Escape and Alt+Left: the overlay on top goes first, then the page pushed last.
     function goBack() {
         if (coveringOverlay)
