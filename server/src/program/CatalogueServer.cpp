@@ -4,6 +4,7 @@
 #include "games/ContentPages.h"
 #include "games/GamePackages.h"
 #include "games/GameRecords.h"
+#include "games/PictureCheck.h"
 #include "http/HttpConnection.h"
 #include "protocol/ReplyEnvelope.h"
 #include "protocol/ServiceLog.h"
@@ -254,8 +255,12 @@ HttpReply CatalogueServer::route(const HttpRequest &request)
     static const QRegularExpression h5(QStringLiteral("^/h5/([a-z0-9_-]+\\.html)$"));
     static const QRegularExpression package(QStringLiteral("^/packages/([A-Za-z0-9_-]{1,32})\\.apk$"));
     const QUrlQuery query(request.url);
-    if (const auto match = picture.match(path); match.hasMatch())
-        return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
+    if (const auto match = picture.match(path); match.hasMatch()) {
+        HttpReply reply = file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
+        if (reply.status == 200)
+            reply.contentType = PictureCheck::mimeTypeOf(reply.body); // an operator's may be a JPEG
+        return reply;
+    }
     if (const auto game = h5.match(path); game.hasMatch())
         return file(m_options.contentDir + QStringLiteral("/h5/") + game.captured(1), HtmlType, false);
     if (const auto game = package.match(path); game.hasMatch())
@@ -320,7 +325,7 @@ HttpReply CatalogueServer::packageFile(const QString &gameid, const HttpRequest 
     const std::optional<QJsonObject> game = games.byGameid(gameid);
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
-    const std::optional<GamePackages::Package> package = m_packages.package(gameid);
+    const std::optional<GamePackages::Package> package = m_packages.served(m_db, gameid);
     if (!package)
         return plain(503, ReplyEnvelope::InternalError);
     return GamePackages::reply(*package, gameid, request);
