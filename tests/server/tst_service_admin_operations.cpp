@@ -273,7 +273,12 @@ private Q_SLOTS:
         const QByteArray before = service.storedData();
         const AdminResult result = AdminTool(service).run(arguments);
         QCOMPARE(result.exitCode, 2);
-        QVERIFY2(result.err.startsWith("ovenda-admin: ") && result.err.contains(why), qPrintable(result.err));
+        // Qt may warn of its own first (a runtime directory missing when run as root).
+        const QStringList lines = result.err.split('\n');
+        QVERIFY2(
+            std::any_of(lines.begin(), lines.end(),
+                        [&](const QString &line) { return line.startsWith("ovenda-admin: ") && line.contains(why); }),
+            qPrintable(result.err));
         QCOMPARE(result.out, QString());
         QVERIFY(service.storedData() == before);
     }
