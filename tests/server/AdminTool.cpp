@@ -3,6 +3,7 @@
 #include "ServiceProcess.h"
 
 #include <QProcess>
+#include <QTest>
 
 AdminTool::AdminTool(const ServiceProcess &service)
     : m_where(QStringList{QStringLiteral("--data"), service.dataDir()} + service.database()->arguments())
@@ -29,4 +30,28 @@ AdminResult AdminTool::runBare(const QStringList &arguments)
     if (process.exitStatus() == QProcess::NormalExit && process.state() == QProcess::NotRunning)
         result.exitCode = process.exitCode();
     return result;
+}
+
+AdminWorkbench::AdminWorkbench() = default;
+AdminWorkbench::~AdminWorkbench() = default;
+
+QString AdminWorkbench::path(const QString &name) const
+{
+    return m_files.filePath(name);
+}
+
+QString AdminWorkbench::write(const QString &name, const QByteArray &content)
+{
+    QFile file(path(name));
+    [&] { QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size()); }();
+    return file.fileName();
+}
+
+ServiceProcess &AdminWorkbench::untouched()
+{
+    if (!m_untouched) {
+        m_untouched = std::make_unique<ServiceProcess>();
+        (void)m_untouched->start();
+    }
+    return *m_untouched;
 }

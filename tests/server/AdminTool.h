@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
 
 class ServiceProcess;
 
@@ -26,4 +28,23 @@ public:
 
 private:
     QStringList m_where;
+};
+
+// What the admin tests share: a folder for the files they hand the tool, and one service for
+// their tables of refusals, started by the first row that needs it. No refusal may change
+// anything, and each row checks that nothing changed.
+class AdminWorkbench
+{
+public:
+    AdminWorkbench();
+    ~AdminWorkbench();
+
+    [[nodiscard]] QString path(const QString &name) const;
+    // Writes the file (failing the test when it cannot) and names it.
+    QString write(const QString &name, const QByteArray &content);
+    [[nodiscard]] ServiceProcess &untouched();
+
+private:
+    QTemporaryDir m_files;
+    std::unique_ptr<ServiceProcess> m_untouched;
 };

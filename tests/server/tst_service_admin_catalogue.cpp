@@ -14,7 +14,6 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using SC = ServerController;
@@ -31,31 +30,19 @@ class ServiceAdminCatalogueTest : public QObject
 {
     Q_OBJECT
     TestEnvironment m_env;
-    QTemporaryDir m_files;
-    QNetworkAccessManager m_manager;
-    // One service for the tables of refusals, started by the first row that needs it: none of
-    // them may change anything, and each row checks that nothing changed.
-    std::unique_ptr<ServiceProcess> m_untouched;
-    ServiceProcess &untouched()
+    AdminWorkbench m_bench;
+
+    static void started(ServiceProcess &service)
     {
-        if (!m_untouched) {
-            m_untouched = std::make_unique<ServiceProcess>();
-            (void)m_untouched->start();
-        }
-        return *m_untouched;
+        QVERIFY2(service.start(), qPrintable(service.log()));
+        TestEnvironment::useService(service.url(), 30000);
     }
+    QNetworkAccessManager m_manager;
 
     static QJsonObject gameInfo(const QString &id, const QString &gameid = {})
     {
         return ServiceCall::run(
             [&](SuccessBlock ok, FailureBlock fail) { SC::getGameInfo(id, gameid, "2", nullptr, ok, fail); });
-    }
-
-    QString write(const QString &name, const QByteArray &content)
-    {
-        QFile file(m_files.filePath(name));
-        [&] { QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size()); }();
-        return file.fileName();
     }
 
     QNetworkReply *get(const QString &url) { return ServiceCall::fetch(m_manager, QUrl(url)); }
@@ -68,25 +55,19 @@ class ServiceAdminCatalogueTest : public QObject
         return result.out.toUtf8();
     }
 
-    static void started(ServiceProcess &service)
-    {
-        QVERIFY2(service.start(), qPrintable(service.log()));
-        TestEnvironment::useService(service.url(), 30000);
-    }
-
 private Q_SLOTS:
     void importAddsAndUpdatesAndLeavesAccountsAlone()
     {
         ServiceProcess service;
         started(service);
         const AdminTool admin(service);
-        const QString file = write("update.json", QStringLiteral(R"({"games": [%1,
+        const QString file = m_bench.write("update.json", QStringLiteral(R"({"games": [%1,
 {"id": 1, "gameid": "1001", "gamename": "星辰幻想·重制", "zimu": "X", "client_type": "2", "plat_id": "2", "genre_id": "1",
  "app_discount": "3.5", "gamedes": "新的介绍", "shoufa": "首发", "f_size": "1.6G", "release_date": "2025-10-11",
  "color": "#4A90E2", "h5page": ""}],
 "demo_account": {"username": "demo", "password": "taken-over-1", "mobile": "13800138000"}})")
-                                                      .arg(NewGame)
-                                                      .toUtf8());
+                                                              .arg(NewGame)
+                                                              .toUtf8());
         const AdminResult result = admin.run({"import", file});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains("add game 64 (云海新游)"), qPrintable(result.out));
@@ -171,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, section);
         QFETCH(QString, entry);
         QFETCH(QString, why);
-        ServiceProcess &service = untouched();
+        ServiceProcess &service = m_bench.untouched();
         QVERIFY2(service.isRunning(), qPrintable(service.log()));
         TestEnvironment::useService(service.url(), 30000);
         const AdminTool admin(service);
@@ -182,7 +163,7 @@ private Q_SLOTS:
             = amongGames
                   ? QStringLiteral("{\n\"games\": [\n%1,\n%2\n]\n}\n").arg(NewGame, entry)
                   : QStringLiteral("{\n\"games\": [\n%1\n],\n\"%2\": [\n%3\n]\n}\n").arg(NewGame, section, entry);
-        const QString file = write("bad.json", text.toUtf8());
+        const QString file = m_bench.write("bad.json", text.toUtf8());
         const AdminResult result = admin.run({"import", file});
         QCOMPARE(result.exitCode, 2);
         const QString place = QStringLiteral("%1:%2: ").arg(file).arg(amongGames ? 4 : 6);
@@ -200,7 +181,7 @@ private Q_SLOTS:
         const AdminTool admin(service);
         const QByteArray before = exported(admin);
         const QString file
-            = write("dry.json", QStringLiteral(R"({"games": [%1], "hot_h5": [47]})").arg(NewGame).toUtf8());
+            = m_bench.write("dry.json", QStringLiteral(R"({"games": [%1], "hot_h5": [47]})").arg(NewGame).toUtf8());
         const AdminResult result = admin.run({"import", "--dry-run", file});
         QVERIFY2(result.exitCode == 0, qPrintable(result.err));
         QVERIFY2(result.out.contains("add game 64 (云海新游)"), qPrintable(result.out));
@@ -222,9 +203,9 @@ private Q_SLOTS:
         QCOMPARE(
             admin.run({"opening", "add", "1001", "--day", "tomorrow", "--time", "21:15", "--server", "S9"}).exitCode,
             0);
-        QCOMPARE(admin.run({"codes", "add", "5001", write("codes.txt", "EXTRA-1\nEXTRA-2\n")}).exitCode, 0);
+        QCOMPARE(admin.run({"codes", "add", "5001", m_bench.write("codes.txt", "EXTRA-1\nEXTRA-2\n")}).exitCode, 0);
         const QByteArray exportedOnce = exported(admin);
-        const QString file = write("catalogue.json", exportedOnce);
+        const QString file = m_bench.write("catalogue.json", exportedOnce);
         QVERIFY(exportedOnce.contains(R"("hidden": true)"));
 
         const AdminResult again = admin.run({"import", file});
@@ -248,18 +229,18 @@ private Q_SLOTS:
         const AdminTool admin(service);
         QImage icon(128, 128, QImage::Format_RGB32);
         icon.fill(Qt::darkGreen);
-        QVERIFY(icon.save(m_files.filePath("icon.png")));
+        QVERIFY(icon.save(m_bench.path("icon.png")));
         QImage shot(240, 400, QImage::Format_RGB32);
         shot.fill(Qt::darkBlue);
-        QVERIFY(shot.save(m_files.filePath("shot.jpg"), "JPEG"));
+        QVERIFY(shot.save(m_bench.path("shot.jpg"), "JPEG"));
         QByteArray package;
         for (int i = 0; i < 300000; ++i)
             package.append(char(i * 7 % 251));
-        const QString packageFile = write("game.apk", package);
+        const QString packageFile = m_bench.write("game.apk", package);
 
         const AdminResult added = admin.run({"game", "add", "rocket", "--name", "Rocket 测试", "--type", "mobile",
-                                             "--genre", "动作冒险", "--icon", m_files.filePath("icon.png"),
-                                             "--screenshot", m_files.filePath("shot.jpg"), "--package", packageFile});
+                                             "--genre", "动作冒险", "--icon", m_bench.path("icon.png"), "--screenshot",
+                                             m_bench.path("shot.jpg"), "--package", packageFile});
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
         const QByteArray digest = QCryptographicHash::hash(package, QCryptographicHash::Sha256);
         QVERIFY2(added.out.contains(QString::fromLatin1(digest.toHex())), qPrintable(added.out));
@@ -268,11 +249,11 @@ private Q_SLOTS:
         QCOMPARE(game.value("gamename").toString(), QString("Rocket 测试"));
         QCOMPARE(game.value("genrename").toString(), QString("动作冒险"));
         QCOMPARE(game.value("f_size").toString(), QString("0.3M"));
-        QFile iconFile(m_files.filePath("icon.png"));
+        QFile iconFile(m_bench.path("icon.png"));
         QVERIFY(iconFile.open(QIODevice::ReadOnly));
         QCOMPARE(get(game.value("gameicon").toString())->readAll(), iconFile.readAll());
         QNetworkReply *screenshot = get(game.value("screenshot1").toString());
-        QFile shotFile(m_files.filePath("shot.jpg"));
+        QFile shotFile(m_bench.path("shot.jpg"));
         QVERIFY(shotFile.open(QIODevice::ReadOnly));
         QCOMPARE(screenshot->readAll(), shotFile.readAll());
         QCOMPARE(screenshot->header(QNetworkRequest::ContentTypeHeader).toString(), QString("image/jpeg"));

@@ -10,7 +10,6 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <pwd.h>
 #include <unistd.h>
@@ -21,19 +20,14 @@ class ServiceAdminOperationsTest : public QObject
 {
     Q_OBJECT
     TestEnvironment m_env;
-    QTemporaryDir m_files;
-    QNetworkAccessManager m_manager;
-    // One service for the tables of refusals, started by the first row that needs it: none of
-    // them may change anything, and each row checks that nothing changed.
-    std::unique_ptr<ServiceProcess> m_untouched;
-    ServiceProcess &untouched()
+    AdminWorkbench m_bench;
+
+    static void started(ServiceProcess &service)
     {
-        if (!m_untouched) {
-            m_untouched = std::make_unique<ServiceProcess>();
-            (void)m_untouched->start();
-        }
-        return *m_untouched;
+        QVERIFY2(service.start(), qPrintable(service.log()));
+        TestEnvironment::useService(service.url(), 30000);
     }
+    QNetworkAccessManager m_manager;
 
     static QString state(const QJsonObject &reply) { return reply.value("state").toString(); }
 
@@ -41,19 +35,6 @@ class ServiceAdminOperationsTest : public QObject
     {
         return ServiceCall::run(
             [&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
-    }
-
-    QString write(const QString &name, const QByteArray &content)
-    {
-        QFile file(m_files.filePath(name));
-        [&] { QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size()); }();
-        return file.fileName();
-    }
-
-    static void started(ServiceProcess &service)
-    {
-        QVERIFY2(service.start(), qPrintable(service.log()));
-        TestEnvironment::useService(service.url(), 30000);
     }
 
     static QString stats(const AdminTool &admin, const QString &pack)
@@ -73,7 +54,7 @@ private Q_SLOTS:
         QByteArray codes;
         for (int i = 1; i <= 100; ++i)
             codes += "BATCH-" + QByteArray::number(i) + "\n";
-        const AdminResult added = admin.run({"codes", "add", "5001", write("codes.txt", codes)});
+        const AdminResult added = admin.run({"codes", "add", "5001", m_bench.write("codes.txt", codes)});
         QVERIFY2(added.exitCode == 0, qPrintable(added.err));
         QCOMPARE(stats(admin, "5001"), QString("gift pack 5001 (新手礼包): issued 105, left 105"));
 
@@ -106,10 +87,10 @@ private Q_SLOTS:
         QFETCH(QString, pack);
         QFETCH(QByteArray, codes);
         QFETCH(QString, why);
-        ServiceProcess &service = untouched();
+        ServiceProcess &service = m_bench.untouched();
         QVERIFY2(service.isRunning(), qPrintable(service.log()));
         const AdminTool admin(service);
-        const AdminResult result = admin.run({"codes", "add", pack, write("codes.txt", codes)});
+        const AdminResult result = admin.run({"codes", "add", pack, m_bench.write("codes.txt", codes)});
         QCOMPARE(result.exitCode, 2);
         QVERIFY2(result.err.contains(why), qPrintable(result.err));
         QCOMPARE(stats(admin, "5001"), QString("gift pack 5001 (新手礼包): issued 5, left 5"));
@@ -195,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(admin.run({"game", "hide", "1001"}).exitCode, 0);
         QCOMPARE(admin.run({"--actor", "alice", "game", "show", "1001"}).exitCode, 0);
         QCOMPARE(admin.run({"user", "lock", "demo", "--actor", "bob"}).exitCode, 0);
-        QCOMPARE(admin.run({"codes", "add", "5002", write("codes.txt", "AUDIT-1\n"), "--actor", "bob"}).exitCode, 0);
+        QCOMPARE(
+            admin.run({"codes", "add", "5002", m_bench.write("codes.txt", "AUDIT-1\n"), "--actor", "bob"}).exitCode, 0);
         const QStringList lines = admin.run({"audit"}).out.split('\n', Qt::SkipEmptyParts);
         const QString me = QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
         const QStringList expected{me + "  hide game 1001 (星辰幻想)", "alice  show game 1001 (星辰幻想)",
@@ -257,17 +239,17 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, why);
-        ServiceProcess &service = untouched();
+        ServiceProcess &service = m_bench.untouched();
         QVERIFY2(service.isRunning(), qPrintable(service.log()));
         QImage sliver(5000, 8, QImage::Format_RGB32);
         sliver.fill(Qt::red);
-        QVERIFY(sliver.save(m_files.filePath("sliver.png")));
+        QVERIFY(sliver.save(m_bench.path("sliver.png")));
         QImage picture(64, 64, QImage::Format_RGB32);
         picture.fill(Qt::blue);
-        QVERIFY(picture.save(m_files.filePath("picture.png")));
-        const QHash<QString, QString> files{{"TEXT", write("icon.png", "not a picture at all")},
-                                            {"SLIVER", m_files.filePath("sliver.png")},
-                                            {"PICTURE", m_files.filePath("picture.png")}};
+        QVERIFY(picture.save(m_bench.path("picture.png")));
+        const QHash<QString, QString> files{{"TEXT", m_bench.write("icon.png", "not a picture at all")},
+                                            {"SLIVER", m_bench.path("sliver.png")},
+                                            {"PICTURE", m_bench.path("picture.png")}};
         for (QString &argument : arguments)
             argument = files.value(argument, argument);
         const QByteArray before = service.storedData();
@@ -343,8 +325,8 @@ private Q_SLOTS:
         const QByteArray given(70000, 'p');
         for (ServiceProcess *instance : {&first, &second}) {
             const AdminTool admin(*instance);
-            const AdminResult result
-                = admin.run({"game", "set", "1001", "--name", "星辰幻想2", "--package", write("own.apk", given)});
+            const AdminResult result = admin.run(
+                {"game", "set", "1001", "--name", "星辰幻想2", "--package", m_bench.write("own.apk", given)});
             QVERIFY2(result.exitCode == 0, qPrintable(result.err));
             if (!first.usesPostgres())
                 break;
