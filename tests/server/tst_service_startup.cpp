@@ -207,7 +207,7 @@ private Q_SLOTS:
         ServiceProcess second(data.path(), first.database());
         QVERIFY(!second.start());
         QCOMPARE(second.terminate(), 1);
-        QVERIFY2(second.log().contains("has schema version 99, newer than the 3 this ovenda-service knows"),
+        QVERIFY2(second.log().contains("has schema version 99, newer than the 4 this ovenda-service knows"),
                  qPrintable(second.log()));
     }
 
