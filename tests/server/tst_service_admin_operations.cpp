@@ -7,6 +7,7 @@
 #include "TestEnvironment.h"
 #include "service/ServerController.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -35,6 +36,24 @@ class ServiceAdminOperationsTest : public QObject
     {
         return ServiceCall::run(
             [&](SuccessBlock ok, FailureBlock fail) { SC::loginWithUsername(name, password, nullptr, ok, fail); });
+    }
+
+    // The catalogue, the audit trail, the users and the files of pictures and packages: what a
+    // refused command must leave as it was. (A database dump is no measure: pg_dump writes a
+    // random key into every one.)
+    static QString everythingKept(const ServiceProcess &service)
+    {
+        const AdminTool admin(service);
+        QString kept = admin.run({"export"}).out + admin.run({"audit"}).out + admin.run({"user", "list"}).out;
+        QDirIterator files(service.dataDir(), QDir::Files, QDirIterator::Subdirectories);
+        QStringList names;
+        while (files.hasNext()) {
+            files.next();
+            if (!files.fileName().startsWith("catalogue.db"))
+                names << files.filePath() + " " + QString::number(files.fileInfo().size());
+        }
+        names.sort();
+        return kept + names.join('\n');
     }
 
     static QString stats(const AdminTool &admin, const QString &pack)
@@ -252,7 +271,7 @@ private Q_SLOTS:
                                             {"PICTURE", m_bench.path("picture.png")}};
         for (QString &argument : arguments)
             argument = files.value(argument, argument);
-        const QByteArray before = service.storedData();
+        const QString before = everythingKept(service);
         const AdminResult result = AdminTool(service).run(arguments);
         QCOMPARE(result.exitCode, 2);
         // Qt may warn of its own first (a runtime directory missing when run as root).
@@ -262,7 +281,7 @@ private Q_SLOTS:
                         [&](const QString &line) { return line.startsWith("ovenda-admin: ") && line.contains(why); }),
             qPrintable(result.err));
         QCOMPARE(result.out, QString());
-        QVERIFY(service.storedData() == before);
+        QCOMPARE(everythingKept(service), before);
     }
 
     void everyCommandHasItsHelp()
