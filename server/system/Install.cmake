@@ -1,6 +1,6 @@
 # The service's Debian package (component "service"): the program, its sample content, the
-# systemd unit and its configuration file. ovenda-admin joins the program here when it comes.
-install(TARGETS ovenda-service RUNTIME DESTINATION bin COMPONENT service)
+# systemd unit and its configuration file, and ovenda-admin, which works on its database.
+install(TARGETS ovenda-service ovenda-admin RUNTIME DESTINATION bin COMPONENT service)
 install(DIRECTORY ${OVENDA_SHARE_DIR}/service DESTINATION share/ovenda COMPONENT service
   PATTERN "*.py" EXCLUDE PATTERN ".keep" EXCLUDE)
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/ovenda-service.service DESTINATION lib/systemd/system COMPONENT service)

@@ -3,7 +3,8 @@
 # Debian packages lay them out, each into a throwaway root of its own and both into one, and
 # checks the service's side: each program with its manual page in its own package, the
 # systemd unit verified by systemd-analyze and hardened, and the installed service started
-# as its unit starts it, from its configuration file, and called with the installed ovenda-cli.
+# as its unit starts it, from its configuration file, changed with the installed ovenda-admin,
+# called with the installed ovenda-cli and watched through its /metrics.
 # usage: tests/desktop/check_service_package.sh BUILD_DIR
 set -euo pipefail
 shopt -s nullglob
@@ -22,7 +23,7 @@ install_component service "$root"
 
 unit=usr/lib/systemd/system/ovenda-service.service
 conf=etc/ovenda/service.conf
-for file in usr/bin/ovenda-service usr/share/ovenda/service/data/catalogue.json usr/share/ovenda/service/h5/snake.html \
+for file in usr/bin/ovenda-service usr/bin/ovenda-admin usr/share/ovenda/service/data/catalogue.json usr/share/ovenda/service/h5/snake.html \
   "$unit" "$conf" usr/share/doc/ovenda-service/copyright usr/share/doc/ovenda-service/changelog.gz; do
   [ -s "$work/service/$file" ] || fail "the service's package has no $file"
   [ -e "$work/app/$file" ] && fail "the app's package has $file too"
@@ -30,7 +31,7 @@ done
 for file in usr/bin/ovenda usr/bin/ovenda-player usr/bin/ovenda-cli usr/share/doc/ovenda/copyright; do
   [ -s "$work/app/$file" ] || fail "the app's package has no $file"
 done
-[ -z "$(ls "$work/service/usr/bin" | grep -vx 'ovenda-service')" ] ||
+[ -z "$(ls "$work/service/usr/bin" | grep -vx 'ovenda-service\|ovenda-admin')" ] ||
   fail "the service's package holds other programs: $(ls "$work/service/usr/bin")"
 # The app starts the service it finds beside its own program: from their two packages, both
 # land in the same folder.
@@ -103,7 +104,21 @@ grep -qF "seeded" "$service_log" && ! grep -qF "from $root/usr/share/ovenda/serv
   fail "the service seeded its catalogue from elsewhere than its package: $(grep seeded "$service_log")"
 service_url="$(sed -n 's|.*serving \(http://[^/]*\)/.*|\1|p' "$work/service.out")"
 
-# (An import of a catalogue file with the installed ovenda-admin joins here.)
+# The installed ovenda-admin adds a game to the running service's catalogue; a client sees it.
+admin=("$root/usr/bin/ovenda-admin" --data "$work/state" --actor package-test)
+[ -n "${OVENDA_TEST_DATABASE:-}" ] && admin+=(--database "$OVENDA_TEST_DATABASE")
+cat >"$work/new-game.json" <<'JSON'
+{"games": [{"id": 64, "gameid": "2099", "gamename": "云海新游", "zimu": "Y", "client_type": "2", "plat_id": "2",
+  "genre_id": "1", "app_discount": "4.5", "gamedes": "新来的游戏", "shoufa": "新游", "f_size": "1.0G",
+  "release_date": "2026-01-02", "color": "#336699", "h5page": ""}]}
+JSON
+"${admin[@]}" import "$work/new-game.json" >"$work/admin.out" 2>"$work/admin.err" ||
+  fail "the installed ovenda-admin's import failed: $(cat "$work/admin.err")"
+reply="$("$root/usr/bin/ovenda-cli" --service "$service_url" call getGameInfo "" 2099 2 2>"$work/cli.err")" ||
+  fail "the installed ovenda-cli's call failed: $(cat "$work/cli.err")"
+[[ "$reply" == *'云海新游'* ]] || fail "the imported game is not served: $reply"
+"${admin[@]}" audit >"$work/audit.out" 2>&1 && grep -q "package-test" "$work/audit.out" ||
+  fail "the import is not in the audit trail: $(cat "$work/audit.out")"
 
 # A client call with the installed ovenda-cli reaches it and gets its answer.
 reply="$("$root/usr/bin/ovenda-cli" --service "$service_url" call getVersion 2>"$work/cli.err")" ||
@@ -111,7 +126,12 @@ reply="$("$root/usr/bin/ovenda-cli" --service "$service_url" call getVersion 2>"
 [[ "$reply" == *'"v":"1.0"'* ]] || fail "the version reply is not the service's: $reply"
 wait_for "$service_log" "api=getversion sign=ok" 30 || fail "the service did not log the client's call"
 
-# (A scrape of the service's /metrics, counting that call, joins here.)
+# Its /metrics counts those calls.
+metrics="$(curl -sf "$service_url/metrics")" || fail "the service's /metrics did not answer"
+grep -Eq '^ovenda_requests_total\{operation="getversion",outcome="ok"\} 1$' <<<"$metrics" ||
+  fail "/metrics does not count the version call: $(grep getversion <<<"$metrics")"
+grep -Eq '^ovenda_requests_total\{operation="gameinfo",outcome="ok"\} 1$' <<<"$metrics" ||
+  fail "/metrics does not count the game's call: $(grep gameinfo <<<"$metrics")"
 
 # Asked to end, as systemd stops it (SIGTERM), it ends with code 0.
 kill -TERM "$service"

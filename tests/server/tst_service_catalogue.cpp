@@ -91,15 +91,7 @@ class ServiceCatalogueTest : public QObject
         return list;
     }
 
-    QNetworkReply *get(const QString &url)
-    {
-        QNetworkReply *reply = m_manager.get(QNetworkRequest(QUrl(url)));
-        QSignalSpy done(reply, &QNetworkReply::finished);
-        if (!reply->isFinished())
-            done.wait(60000);
-        reply->deleteLater();
-        return reply;
-    }
+    QNetworkReply *get(const QString &url) { return ServiceCall::fetch(m_manager, QUrl(url)); }
 
     // A ranged GET of `url`: status, the headers that describe the body, and the body.
     struct Fetched

@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(service.execute("INSERT INTO verification_codes VALUES ('bind', '13912345678', 'x', ?, 0)", {now}));
 
         QVERIFY2(service.start(), qPrintable(service.log()));
-        QCOMPARE(service.queryValue("SELECT MAX(version) FROM schema_version").toInt(), 3);
+        QCOMPARE(service.queryValue("SELECT MAX(version) FROM schema_version").toInt(), 4);
         QVERIFY2(service.log().contains("no new name may look like it: Veteran (looks like veteran)"),
                  qPrintable(service.log()));
         TestEnvironment::useService(service.url(), 30000);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         ServiceProcess second(data.path(), first.database());
         QVERIFY(!second.start());
         QCOMPARE(second.terminate(), 1);
-        QVERIFY2(second.log().contains("has schema version 99, newer than the 3 this ovenda-service knows"),
+        QVERIFY2(second.log().contains("has schema version 99, newer than the 4 this ovenda-service knows"),
                  qPrintable(second.log()));
     }
 

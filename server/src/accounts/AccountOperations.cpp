@@ -121,6 +121,9 @@ QFuture<QJsonObject> AccountOperations::login(const ServiceRequest &request)
             // One message for both cases, so a refusal does not tell which names exist.
             return ReplyEnvelope::refuse(QStringLiteral("用户名或密码错误"));
         }
+        // Told only to whoever knows the password.
+        if (m_accounts.isLocked(*user))
+            return ReplyEnvelope::refuse(QStringLiteral("该账号已被停用，请联系客服"));
         m_throttles.loginSucceeded(user->uid, user->username, client);
         return signIn(*user);
     });

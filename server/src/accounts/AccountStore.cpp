@@ -112,6 +112,26 @@ bool AccountStore::setMobile(const User &user, const QString &mobile)
     return ok;
 }
 
+bool AccountStore::setLocked(const User &user, bool locked)
+{
+    if (!m_db.transaction())
+        return false;
+    bool updated = false;
+    bool revoked = !locked;
+    m_db.run(QStringLiteral("UPDATE users SET locked = ? WHERE uid = ?"), {locked ? 1 : 0, user.uid}, &updated);
+    if (locked)
+        m_db.run(QStringLiteral("DELETE FROM sessions WHERE uid = ?"), {user.uid}, &revoked);
+    if (updated && revoked)
+        return m_db.commit();
+    m_db.rollback();
+    return false;
+}
+
+bool AccountStore::isLocked(const User &user)
+{
+    return m_db.scalar(QStringLiteral("SELECT locked FROM users WHERE uid = ?"), {user.uid}).toInt() != 0;
+}
+
 QString AccountStore::openSession(const User &user)
 {
     const QString token = Secrets::newToken();

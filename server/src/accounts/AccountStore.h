@@ -45,6 +45,9 @@ public:
     // Replaces the password and ends every session of the user.
     bool setPassword(const User &user, const Secrets::StoredPassword &password);
     bool setMobile(const User &user, const QString &mobile);
+    // Locks the user out, ending every session, or lets them log in again.
+    bool setLocked(const User &user, bool locked);
+    [[nodiscard]] bool isLocked(const User &user);
 
     // A new session token for the user; empty when it could not be stored.
     QString openSession(const User &user);

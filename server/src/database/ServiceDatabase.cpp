@@ -75,14 +75,26 @@ const QList<QList<const char *>> Migrations = {
         " used {int} NOT NULL, PRIMARY KEY (scope, subject))",
         "CREATE INDEX allowances_by_end ON allowances (ends_at)",
     },
+    {
+        // The catalogue is run while instances serve: games can be taken off the lists, carry a
+        // package file of their own (its SHA-256 in hex), users can be locked out, and every
+        // change an operator makes is kept with who made it and when.
+        "ALTER TABLE games ADD COLUMN hidden {int} NOT NULL DEFAULT 0",
+        "ALTER TABLE games ADD COLUMN package_file TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE games ADD COLUMN package_size {int} NOT NULL DEFAULT 0",
+        "ALTER TABLE games ADD COLUMN package_digest TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE users ADD COLUMN locked {int} NOT NULL DEFAULT 0",
+        "CREATE TABLE audit (id {id}, at_ms {int} NOT NULL, actor TEXT NOT NULL, change TEXT NOT NULL)",
+        "CREATE INDEX gift_codes_by_code ON gift_codes (code)",
+    },
 };
-static_assert(ServiceDatabase::SchemaVersion == 3, "a new schema version needs its migration above");
+static_assert(ServiceDatabase::SchemaVersion == 4, "a new schema version needs its migration above");
 
 // Tables --reset drops from a PostgreSQL database (an SQLite file is deleted instead).
-const char *const Tables[]
-    = {"schema_version", "genres",         "games",        "banners",   "hot_games",          "gift_packs",
-       "gift_codes",     "openings",       "users",        "sessions",  "verification_codes", "code_requests",
-       "feedback",       "login_failures", "known_logins", "allowances"};
+const char *const Tables[] = {"schema_version",     "genres",        "games",    "banners",        "hot_games",
+                              "gift_packs",         "gift_codes",    "openings", "users",          "sessions",
+                              "verification_codes", "code_requests", "feedback", "login_failures", "known_logins",
+                              "allowances",         "audit"};
 
 // Instances that start together on one PostgreSQL database take turns at migrating and seeding.
 constexpr qint64 SetupLockKey = 0x6f76656e6461; // "ovenda"
@@ -127,6 +139,13 @@ QString DatabaseLocation::parse(const QString &text, DatabaseLocation *location)
         return QStringLiteral("--database: the address names no database (…/dbname at its end)");
     *location = parsed;
     return {};
+}
+
+DatabaseLocation DatabaseLocation::inDataFolder(const QString &dataDir)
+{
+    DatabaseLocation location;
+    location.path = dataDir + QStringLiteral("/catalogue.db");
+    return location;
 }
 
 QString DatabaseLocation::describe() const

@@ -26,6 +26,8 @@ struct DatabaseLocation
 
     // postgresql://user:password@host:port/dbname, also with ?host=/socket/dir; an error text when unusable.
     [[nodiscard]] static QString parse(const QString &text, DatabaseLocation *location);
+    // The SQLite file a data folder holds.
+    [[nodiscard]] static DatabaseLocation inDataFolder(const QString &dataDir);
     // For the log and messages: never the password.
     [[nodiscard]] QString describe() const;
 };
@@ -45,7 +47,7 @@ class ServiceDatabase
 {
 public:
     // The schema this build writes and understands.
-    static constexpr int SchemaVersion = 3;
+    static constexpr int SchemaVersion = 4;
 
     ServiceDatabase();
     ~ServiceDatabase();

@@ -60,7 +60,7 @@ QJsonObject CatalogueOperations::indexlunbo(const ServiceRequest &request)
     GameRecords games(m_db, request.baseUrl());
     QSqlQuery query
         = m_db.run(QStringLiteral("SELECT b.position, g.id, g.gamename FROM banners b JOIN games g ON g.id = b.game"
-                                  " WHERE g.client_type = ? ORDER BY b.position"),
+                                  " WHERE g.client_type = ? AND g.hidden = 0 ORDER BY b.position"),
                    {request.text(QStringLiteral("client_type"))});
     QJsonArray banners;
     while (query.next())
@@ -124,11 +124,12 @@ QJsonObject CatalogueOperations::kaifubiao(const ServiceRequest &request)
 
     const int day = *type - 1;
     const bool mobile = *platform == 2;
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1, o.id AS opening_id, o.time, o.serverid FROM openings o"
-                                              " JOIN games g ON g.id = o.game %2"
-                                              " WHERE o.day = ? AND g.client_type = ? ORDER BY o.time, o.id")
-                                   .arg(QLatin1String(GameRecords::Columns), QLatin1String(GameRecords::GenreJoin)),
-                               {day, mobile ? QStringLiteral("2") : QStringLiteral("4")});
+    QSqlQuery query
+        = m_db.run(QStringLiteral("SELECT %1, o.id AS opening_id, o.time, o.serverid FROM openings o"
+                                  " JOIN games g ON g.id = o.game %2"
+                                  " WHERE o.day = ? AND g.client_type = ? AND g.hidden = 0 ORDER BY o.time, o.id")
+                       .arg(QLatin1String(GameRecords::Columns), QLatin1String(GameRecords::GenreJoin)),
+                   {day, mobile ? QStringLiteral("2") : QStringLiteral("4")});
     // Openings are stored as times of day, so the schedule always speaks of today and tomorrow.
     const QDate date = (m_today.isValid() ? m_today : QDate::currentDate()).addDays(day);
     GameRecords games(m_db, request.baseUrl());

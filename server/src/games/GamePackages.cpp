@@ -1,8 +1,11 @@
 #include "GamePackages.h"
 
+#include "database/ServiceDatabase.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QtEndian>
@@ -121,6 +124,72 @@ std::optional<GamePackages::Package> GamePackages::make(const QString &gameid, c
     if (!file.commit())
         return std::nullopt;
     return Package{path, bytes, etag(gameid), digest.result()};
+}
+
+QByteArray GamePackages::etagOf(const QByteArray &digest)
+{
+    return '"' + digest.toHex().left(24) + '"';
+}
+
+std::optional<GamePackages::Package> GamePackages::served(ServiceDatabase &db, const QString &gameid)
+{
+    QSqlQuery row = db.run(
+        QStringLiteral("SELECT package_file, package_size, package_digest FROM games WHERE gameid = ?"), {gameid});
+    const QString file = row.next() ? row.value(0).toString() : QString();
+    if (file.isEmpty())
+        return package(gameid);
+    const QByteArray digest = QByteArray::fromHex(row.value(2).toByteArray());
+    const Package given{m_folder + QLatin1Char('/') + file, row.value(1).toLongLong(), etagOf(digest), digest};
+    if (QFileInfo(given.path).size() != given.size)
+        return std::nullopt;
+    return given;
+}
+
+std::optional<GamePackages::Package> GamePackages::adopt(const QString &source, const QString &gameid, QString *problem)
+{
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly)) {
+        *problem = QStringLiteral("cannot read %1: %2").arg(source, input.errorString());
+        return std::nullopt;
+    }
+    if (input.size() == 0) {
+        *problem = QStringLiteral("%1 is empty").arg(source);
+        return std::nullopt;
+    }
+    if (!QDir().mkpath(m_folder)) {
+        *problem = QStringLiteral("cannot create %1").arg(m_folder);
+        return std::nullopt;
+    }
+    // Written under a passing name while it is digested, then renamed after its digest.
+    QSaveFile partial(m_folder + QLatin1Char('/') + gameid + QStringLiteral(".upload"));
+    if (!partial.open(QIODevice::WriteOnly)) {
+        *problem = QStringLiteral("cannot write into %1: %2").arg(m_folder, partial.errorString());
+        return std::nullopt;
+    }
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    qint64 size = 0;
+    while (!input.atEnd()) {
+        const QByteArray piece = input.read(64 * 1024);
+        if (piece.isEmpty() || partial.write(piece) != piece.size()) {
+            *problem = QStringLiteral("cannot copy %1 into %2").arg(source, m_folder);
+            return std::nullopt;
+        }
+        digest.addData(piece);
+        size += piece.size();
+    }
+    if (!partial.commit()) {
+        *problem = QStringLiteral("cannot save the package in %1").arg(m_folder);
+        return std::nullopt;
+    }
+    const QByteArray sum = digest.result();
+    const QString path = m_folder + QLatin1Char('/') + gameid + QLatin1Char('-')
+                         + QString::fromLatin1(sum.toHex().left(16)) + QStringLiteral(".apk");
+    QFile::remove(path); // the same bytes given again
+    if (!QFile::rename(partial.fileName(), path)) {
+        *problem = QStringLiteral("cannot save the package as %1").arg(path);
+        return std::nullopt;
+    }
+    return Package{path, size, etagOf(sum), sum};
 }
 
 HttpReply GamePackages::reply(const Package &package, const QString &gameid, const HttpRequest &request)

@@ -135,7 +135,7 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
 {
     // Each filter is bound twice: an empty value switches its condition off.
     const QString sql = QStringLiteral("SELECT %1 FROM games g %2"
-                                       " WHERE (? = '' OR g.gamename %4 ? ESCAPE '\\')"
+                                       " WHERE g.hidden = 0 AND (? = '' OR g.gamename %4 ? ESCAPE '\\')"
                                        " AND (? = '' OR g.zimu = ?)"
                                        " AND (? = '' OR gn.genre_name = ?)"
                                        " AND (? = '' OR g.plat_id = ?)"
@@ -156,7 +156,7 @@ QJsonArray GameRecords::list(const Filter &filter, Order order, int page, int pa
 std::optional<QJsonObject> GameRecords::one(const QString &column, const QVariant &value)
 {
     // `column` is one of two fixed names, never input.
-    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM games g %2 WHERE g.%3 = ?")
+    QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM games g %2 WHERE g.%3 = ? AND g.hidden = 0")
                                    .arg(QLatin1String(Columns), QLatin1String(GenreJoin), column),
                                {value});
     if (!query.next())
@@ -180,7 +180,7 @@ std::optional<QJsonObject> GameRecords::byGameid(const QString &gameid)
 QJsonArray GameRecords::hot(int platform)
 {
     QSqlQuery query = m_db.run(QStringLiteral("SELECT %1 FROM hot_games h JOIN games g ON g.id = h.game %2"
-                                              " WHERE h.platform = ? ORDER BY h.position")
+                                              " WHERE h.platform = ? AND g.hidden = 0 ORDER BY h.position")
                                    .arg(QLatin1String(Columns), QLatin1String(GenreJoin)),
                                {platform});
     QJsonArray games;

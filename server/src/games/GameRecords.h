@@ -10,7 +10,8 @@
 class ServiceDatabase;
 
 // Reads games from the catalogue and writes them as the game objects the client maps
-// into GameModel, with every address built on the address the request came to.
+// into GameModel, with every address built on the address the request came to. Hidden
+// games are none of them: the operator has taken them off the shelves.
 class GameRecords
 {
 public:

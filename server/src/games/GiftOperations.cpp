@@ -53,12 +53,12 @@ QJsonObject GiftOperations::cardlist(const ServiceRequest &request)
     }
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     const QString name = request.decoded(QStringLiteral("gamename")).trimmed();
-    QSqlQuery query
-        = m_db.run(QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
-                                  " WHERE (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename %2 ? ESCAPE '\\')"
-                                  " ORDER BY p.cardid LIMIT ? OFFSET ?")
-                       .arg(QLatin1String(PackColumns), m_db.like()),
-                   {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
+    QSqlQuery query = m_db.run(
+        QStringLiteral("SELECT %1 FROM gift_packs p JOIN games g ON g.id = p.game"
+                       " WHERE g.hidden = 0 AND (? = '' OR g.gameid = ?) AND (? = '' OR g.gamename %2 ? ESCAPE '\\')"
+                       " ORDER BY p.cardid LIMIT ? OFFSET ?")
+            .arg(QLatin1String(PackColumns), m_db.like()),
+        {gameid, gameid, name, GameRecords::containsPattern(name), limit, offset});
     const GameRecords games(m_db, request.baseUrl());
     QJsonArray packs;
     while (query.next())
@@ -76,7 +76,7 @@ QJsonObject GiftOperations::getcard(const ServiceRequest &request)
     const QString gameid = request.text(QStringLiteral("gameid")).trimmed();
     const QVariant packGame
         = m_db.scalar(QStringLiteral("SELECT g.gameid FROM gift_packs p JOIN games g ON g.id = p.game"
-                                     " WHERE p.cardid = ?"),
+                                     " WHERE p.cardid = ? AND g.hidden = 0"),
                       {cardid});
     if (!packGame.isValid() || (!gameid.isEmpty() && packGame.toString() != gameid))
         return ReplyEnvelope::refuse(QStringLiteral("该礼包不存在"));

@@ -4,6 +4,7 @@
 #include "games/ContentPages.h"
 #include "games/GamePackages.h"
 #include "games/GameRecords.h"
+#include "games/PictureCheck.h"
 #include "http/HttpConnection.h"
 #include "protocol/ReplyEnvelope.h"
 #include "protocol/ServiceLog.h"
@@ -310,7 +311,10 @@ HttpReply CatalogueServer::route(const HttpRequest &request, QString *page)
     const QUrlQuery query(request.url);
     if (const auto match = picture.match(path); match.hasMatch()) {
         *page = QStringLiteral("picture");
-        return file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
+        HttpReply reply = file(m_options.dataDir + QStringLiteral("/pictures/") + match.captured(1), "image/png", true);
+        if (reply.status == 200)
+            reply.contentType = PictureCheck::mimeTypeOf(reply.body); // an operator's may be a JPEG
+        return reply;
     }
     if (const auto game = h5.match(path); game.hasMatch()) {
         *page = QStringLiteral("h5_game");
@@ -402,7 +406,7 @@ HttpReply CatalogueServer::packageFile(const QString &gameid, const HttpRequest 
     const std::optional<QJsonObject> game = games.byGameid(gameid);
     if (!game || game->value(QStringLiteral("client_type")).toString() != QLatin1String("2"))
         return notFound(QStringLiteral("没有这个游戏"));
-    const std::optional<GamePackages::Package> package = m_packages.package(gameid);
+    const std::optional<GamePackages::Package> package = m_packages.served(m_db, gameid);
     if (!package)
         return plain(503, ReplyEnvelope::InternalError);
     return GamePackages::reply(*package, gameid, request);

@@ -77,7 +77,7 @@ int main(int argc, char *argv[])
     if (!options.database.isEmpty()) {
         (void)DatabaseLocation::parse(options.database, &location); // checked with the options
     } else {
-        location.path = options.dataDir + QStringLiteral("/catalogue.db");
+        location = DatabaseLocation::inDataFolder(options.dataDir);
         if (options.reset && QFile::exists(location.path) && !QFile::remove(location.path))
             return fail(QStringLiteral("cannot delete %1 for --reset").arg(location.path));
     }
