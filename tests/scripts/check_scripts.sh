@@ -133,11 +133,11 @@ server uses the store|fail|server/src/program/Core.cpp:4: #include "store/Unit.h
 server links the store|fail|link to ovenda_store uses src/store, but the server may use src/service only|echo 'target_link_libraries(ovenda_service_core PUBLIC ovenda_store)' >>server/src/program/CMakeLists.txt
 client links the server|fail|link to ovenda_service_core uses server/src/program, which the client never uses|echo 'target_link_libraries(ovenda_store PUBLIC ovenda_service_core)' >>src/store/CMakeLists.txt
 client includes the server|fail|src/store/Unit.cpp:4: #include "../../server/src/http/Reader.h" uses server/src/http, which the client never uses|echo '#include "../../server/src/http/Reader.h"' >>src/store/Unit.cpp
-server higher floor include|fail|server/src/http/Reader.cpp:3: #include "program/Core.h" uses server/src/program, a higher floor (the server's program over server floor 1)|echo '#include "program/Core.h"' >>server/src/http/Reader.cpp
+server higher floor include|fail|server/src/http/Reader.cpp:3: #include "program/Core.h" uses server/src/program, a higher floor (the server's programs over server floor 1)|echo '#include "program/Core.h"' >>server/src/http/Reader.cpp
 server higher floor relative include|fail|#include "../accounts/Store.h" uses server/src/accounts, a higher floor (server floor 2 over server floor 1)|echo '#include "../accounts/Store.h"' >>server/src/database/Db.cpp
 server same floor include|fail|server/src/http/Reader.cpp:3: #include "database/Db.h" uses server/src/database, a folder on the same floor|echo '#include "database/Db.h"' >>server/src/http/Reader.cpp
 server higher floor link|fail|link to ovenda_server_accounts uses server/src/accounts, a higher floor (server floor 2 over server floor 1)|echo 'target_link_libraries(ovenda_server_http PUBLIC ovenda_server_accounts)' >>server/src/http/CMakeLists.txt
-unknown server folder|fail|server/src/admin/Tool.cpp:1: lies in server/src/admin, a folder with no floor|mkdir -p server/src/admin && echo '#include "http/Reader.h"' >server/src/admin/Tool.cpp
+unknown server folder|fail|server/src/tools/Tool.cpp:1: lies in server/src/tools, a folder with no floor|mkdir -p server/src/tools && echo '#include "http/Reader.h"' >server/src/tools/Tool.cpp
 file directly in server/src|fail|server/src/Loose.cpp:1: lies in server/src, a folder with no floor|echo '#include "http/Reader.h"' >server/src/Loose.cpp
 server library defined in the wrong folder|fail|defines ovenda_server_http, which the check places in server/src/http|echo 'add_library(ovenda_server_http STATIC X.cpp)' >>server/src/accounts/CMakeLists.txt
 several faults counted|fail|check-layers: 2 fault(s)|echo '#include "account/A.h"' >>src/service/Unit.cpp && echo '#include "home/H.h"' >>src/discover/Unit.cpp
