@@ -418,6 +418,7 @@ private Q_SLOTS:
             return shown;
         };
         QTRY_COMPARE(linesShown(), QStringList{QStringLiteral("游戏")});
+        press(Qt::Key_Tab); // a keyboard user's visit: the keyboard is in the app from here on
         HeardNotifications screenReader(window()->contentItem());
         m_peer->respond(QStringLiteral("gameinfo"), Response::ok(Game));
         const auto loginOnMine = [this] {

@@ -132,10 +132,8 @@ Item {
     onCoveringOverlayChanged: {
         if (coveringOverlay)
             coverBuilt.restart()
-        else if (focusBeforeCover && focusBeforeCover.visible && isInside(focusBeforeCover, currentStack))
+        else if (focusBeforeCover)
             focusBeforeCover.forceActiveFocus(Qt.OtherFocusReason)
-        else // nothing of the tab shown had the keyboard, or it has gone meanwhile
-            focusIntoTab(tabs.currentIndex)
     }
     Timer { id: coverBuilt; interval: 0; onTriggered: main.focusCover() } // once its page is made
 
